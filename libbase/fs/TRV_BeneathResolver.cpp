@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_TreeDelete.h"
 
 namespace {
 
@@ -205,6 +206,90 @@ int TRV_BeneathResolver::Open(int dirFd, const char* relative, int flags, uint32
     // finishing, or a path it would not resolve: component by component,
     // which refuses the same and says which.
     return OpenByComponents(dirFd, relative, flags, mode);
+}
+
+int TRV_BeneathResolver::OpenParentOnMount(const char* root, const char* mountRoot, const char* path,
+                                           std::string* name, uint32_t* error)
+{
+    const char* below = mountRoot ? Below(mountRoot, path) : nullptr;
+    const char* upTo = mountRoot ? Below(root, mountRoot) : nullptr;
+    if (!below || !*below || !upTo)
+        return OpenParent(root, path, 0, name, error);
+    const char* slash = strrchr(below, '/');
+    if (!slash)  // directly in the mount root: no directory of the way below it
+        return OpenParent(root, path, 0, name, error);
+    // The mount root's own directory, reached as OpenParent reaches one.
+    std::string ignored;
+    int fd = -1;
+    if (!*upTo) {
+        fd = OpenRoot(root, O_RDONLY, 1);
+        if (fd < 0) {
+            SetResolveError(error, TRV_TranslateOsError(errno));
+            return -1;
+        }
+    } else {
+        const int parentFd = OpenParent(root, mountRoot, 0, &ignored, error);
+        if (parentFd < 0)
+            return -1;
+        fd = OpenStep(parentFd, ignored.c_str(), O_RDONLY);
+        const int stepError = errno;
+        close(parentFd);
+        if (fd < 0) {
+            SetResolveError(error, stepError == ELOOP ? TRV_ERR_LINK_IN_PATH : TRV_TranslateOsError(stepError));
+            return -1;
+        }
+    }
+    const std::string parent(below, static_cast<size_t>(slash - below));
+    *name = slash + 1;
+    int opened = -1;
+    int openError = 0;
+#ifdef SYS_openat2
+    open_how how{};
+    how.flags = static_cast<uint64_t>(O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_NO_XDEV;
+    if (!HasDotDot(parent.c_str())) {
+        for (int attempt = 0; attempt < kResolveTries; ++attempt) {
+            opened = static_cast<int>(syscall(SYS_openat2, fd, parent.c_str(), &how, sizeof(how)));
+            if (opened >= 0 || errno != EAGAIN)
+                break;
+        }
+        openError = errno;
+    }
+#endif
+    if (opened < 0 && openError != ENOENT) {
+        // Step by step: which component is a link, a mount point or missing.
+        int step = dup(fd);
+        for (const char* part = parent.c_str(); step >= 0;) {
+            const char* next = strchr(part, '/');
+            const std::string component = next ? std::string(part, static_cast<size_t>(next - part)) : part;
+            if (component.empty() || component == "." || component == "..") {
+                close(step);
+                step = -1;
+                openError = EXDEV;
+                break;
+            }
+            if (TRV_IsMountRootAt(step, component.c_str())) {
+                close(step);
+                step = -1;
+                openError = EBUSY;
+                break;
+            }
+            const int child = OpenStep(step, component.c_str(), O_RDONLY);
+            openError = errno;
+            close(step);
+            step = child;
+            if (!next || child < 0)
+                break;
+            part = next + 1;
+        }
+        opened = step;
+    }
+    close(fd);
+    if (opened < 0) {
+        SetResolveError(error, openError == ELOOP ? TRV_ERR_LINK_IN_PATH : TRV_TranslateOsError(openError));
+        return -1;
+    }
+    return opened;
 }
 
 int TRV_BeneathResolver::OpenParent(const char* root, const char* path, int rootNoFollow, std::string* name,

@@ -63,4 +63,13 @@ public:
     // TRV_ERR_LINK_IN_PATH for a component on the way that is a link, the
     // system's error otherwise.
     static int OpenParent(const char* root, const char* path, int rootNoFollow, std::string* name, uint32_t* error);
+    // OpenParent whose way below mountRoot (root itself or a directory
+    // below it, normalised; a tree's own root when root is its parent)
+    // stays on mountRoot's mount: the kernel's RESOLVE_NO_XDEV where it has
+    // it, else each component looked at (TRV_IsMountRootAt). A directory on
+    // that way that is the root of a mount (another file system, a bind
+    // mount) refuses with the system's EBUSY: what it shows is not the
+    // tree's. mountRoot null (or not on the way): OpenParent.
+    static int OpenParentOnMount(const char* root, const char* mountRoot, const char* path, std::string* name,
+                                 uint32_t* error);
 };

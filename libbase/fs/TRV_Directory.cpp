@@ -126,6 +126,7 @@ TRV_Directory& TRV_Directory::operator=(const TRV_Directory& other)
         SetObjectValid(0);
     m_UnreadEntries = other.m_UnreadEntries;
     m_UnreadError = other.m_UnreadError;
+    m_MountedFiles = other.m_MountedFiles;
     m_SplitAt = other.m_SplitAt;
     m_RestNames = other.m_RestNames;
     m_RestCount = other.m_RestCount;
@@ -231,6 +232,7 @@ int TRV_Directory::ClearAll()
     m_FileList = {nullptr, nullptr, 0};
     m_UnreadEntries = 0;
     m_UnreadError = 0;
+    m_MountedFiles.clear();
     m_RestNames.clear();
     m_RestCount = 0;
     memset(&m_Signature, 0, sizeof(m_Signature));
@@ -423,6 +425,10 @@ int TRV_Directory::AddEntry(int fd, const char* name, bool everyName)
             return 1;
         if (!everyName && !TRV_MatchFileName(name, m_FileFilter))
             return 1;
+        if (!link && info.MountRoot && (parseFlags & TRV_DIR_PARSE_MOUNTED_FILES_APART)) {
+            m_MountedFiles.emplace_back(name);
+            return 1;
+        }
     }
     uint32_t attributes = info.Attributes;
     if (isDir)

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "containers/TRV_MemPool1.h"
 #include "core/TRV_Object.h"
@@ -50,6 +51,10 @@ constexpr uint32_t TRV_DIR_PARSE_DEFAULT = 23;
 // any other, for the engines that copy links as links) rather than among
 // the directories.
 constexpr uint32_t TRV_DIR_PARSE_DIR_LINKS_AS_FILES = 0x40;
+// A file that is the root of a mount (bind-mounted there from elsewhere)
+// is not listed among the files but by name apart (GetMountedFiles), for
+// the runs that delete or move what they list and leave mount points.
+constexpr uint32_t TRV_DIR_PARSE_MOUNTED_FILES_APART = 0x80;
 
 // One entry of a listing.
 struct tagTRV_DIR_ITEM {
@@ -132,6 +137,9 @@ public:
     // error of the first of them (0 when none).
     uint32_t GetUnreadEntries() const { return m_UnreadEntries; }
     uint32_t GetUnreadError() const { return m_UnreadError; }
+    // With TRV_DIR_PARSE_MOUNTED_FILES_APART: the names of the files of the
+    // last Parse that are mount roots, left out of the file list.
+    const std::vector<std::string>& GetMountedFiles() const { return m_MountedFiles; }
 
     int IsDirExists(const char* name) const { return Find(m_DirList, name) != nullptr; }
     int IsFileExists(const char* name) const { return Find(m_FileList, name) != nullptr; }
@@ -220,6 +228,7 @@ private:
     tagTRV_DIR_LIST m_FileList = {nullptr, nullptr, 0};
     uint32_t m_UnreadEntries = 0;
     uint32_t m_UnreadError = 0;
+    std::vector<std::string> m_MountedFiles;
     uint32_t m_SplitAt = 0;
     std::string m_RestNames;
     uint32_t m_RestCount = 0;

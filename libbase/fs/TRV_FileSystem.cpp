@@ -110,6 +110,9 @@ void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)
     info->Mode = mode;
     info->Device = makedev(st.stx_dev_major, st.stx_dev_minor);
     info->Inode = st.stx_ino;
+    info->MountRoot = (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (st.stx_attributes & STATX_ATTR_MOUNT_ROOT)
+                          ? 1
+                          : 0;
 }
 
 // statx, or fstatat where the kernel or a sandbox refuses statx.

@@ -43,6 +43,9 @@ struct tagTRV_FILE_INFO {
     // 100 ns units of FileDate round down.
     uint32_t AccessNsec;
     uint32_t ModificationNsec;
+    // 1 when the entry is the root of a mount (another file system, or a
+    // directory or file bind-mounted there), where the kernel says so.
+    uint32_t MountRoot;
 };
 
 // TRV_GetFileInfo flags. Without TRV_FILE_INFO_FOLLOW_LINKS a symbolic link

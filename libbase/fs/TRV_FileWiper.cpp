@@ -146,6 +146,13 @@ int TRV_FileWiper::WipeOpenFile(int fd, uint32_t* error)
         close(fd);
         return fail(TRV_ERR_ACTION_FAILED);
     }
+    // Nor is a file mounted where it was found (a bind mount of a file from
+    // elsewhere, as a container is handed a host's file): its data belongs
+    // to the mount's source. Kept as the mount point it is (busy).
+    if (TRV_IsMountRootAt(fd, "")) {
+        close(fd);
+        return fail(TRV_TranslateOsError(EBUSY));
+    }
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     const Method method = GetMethod(m_Options ? m_Options->GetWipeMode() : TRV_WIPE_SINGLE_PASS);
     std::vector<uint8_t> block(kBlockSize);

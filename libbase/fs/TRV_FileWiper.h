@@ -46,7 +46,9 @@ public:
 
     // Overwrites the regular file (a symbolic link or another kind of entry
     // is refused with TRV_ERR_INVALID_PARAM, a file with more than one hard
-    // link with TRV_ERR_ACTION_FAILED) pass by pass, keeping its size. A set stop event ends the wipe with TRV_ERR_STOPPED. 0 with the
+    // link with TRV_ERR_ACTION_FAILED, a file that is the root of a mount,
+    // bind-mounted there from elsewhere, with the system's EBUSY, as a
+    // deletion refuses it) pass by pass, keeping its size. A set stop event ends the wipe with TRV_ERR_STOPPED. 0 with the
     // error number on failure; the file is never removed here.
     int WipeFile(const char* path, uint32_t* error);
     // The same for a file already open for writing (TRV_TreeWalker::

@@ -1,8 +1,17 @@
 #include "fs/TRV_MountPointsLeft.h"
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
+#include "fs/TRV_TreeDelete.h"
+
+int TRV_IsMountPointKept(uint32_t error)
+{
+    return error == TRV_TranslateOsError(EBUSY) ? 1 : 0;
+}
 
 void TRV_MountPointsLeft::Clear()
 {
@@ -19,6 +28,12 @@ void TRV_MountPointsLeft::Add(const std::string& path)
     ++m_Count;
     if (m_Paths.size() < kMaxKept)
         m_Paths.push_back(path);
+}
+
+void TRV_MountPointsLeft::AddRefused(const std::string& root, const std::string& path)
+{
+    const std::string mountPoint = TRV_FindMountPointInTree(root.c_str(), path.c_str());
+    Add(mountPoint.empty() ? path : mountPoint);
 }
 
 uint32_t TRV_MountPointsLeft::GetCount() const

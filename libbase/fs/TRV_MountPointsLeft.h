@@ -15,6 +15,13 @@ class TRV_ConfigObj;
 // The result field that says it: "Mount Points Left" "N: path, path ...".
 constexpr const char* TRV_FIELD_MOUNT_POINTS_LEFT = "Mount Points Left";
 
+// 1 for the error an act on an entry gives when the entry is, or lies below,
+// a mount point it kept (the system's EBUSY: TRV_TreeWalker's acts on a
+// scanned entry, TRV_FileWiper, TRV_DeleteInTree, the kernel's own unlink
+// of a mount root): such an entry is listed among the mount points left,
+// not reported as an error.
+int TRV_IsMountPointKept(uint32_t error);
+
 class TRV_MountPointsLeft {
 public:
     static constexpr size_t kMaxKept = 100;
@@ -22,6 +29,10 @@ public:
     void Clear();
     // A mount point left; one already named is not counted again.
     void Add(const std::string& path);
+    // The mount point an act on path (below root) was refused for
+    // (TRV_IsMountPointKept): the first one on the way from root
+    // (TRV_FindMountPointInTree), else path itself.
+    void AddRefused(const std::string& root, const std::string& path);
     uint32_t GetCount() const;
     std::vector<std::string> GetPaths() const;
     // "N: path, path ..." (the kept names; "..." when there were more), or

@@ -16,6 +16,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_BeneathResolver.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeWalker.h"
 
@@ -29,10 +30,10 @@ void SetError(uint32_t* error, uint32_t value)
 
 }  // namespace
 
-int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
+int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error, const char* mountRoot)
 {
     std::string name;
-    const int fd = TRV_BeneathResolver::OpenParent(root, path, 0, &name, error);
+    const int fd = TRV_BeneathResolver::OpenParentOnMount(root, mountRoot, path, &name, error);
     if (fd < 0)
         return 0;
     const int result = unlinkat(fd, name.c_str(), directory ? AT_REMOVEDIR : 0);
@@ -133,6 +134,33 @@ int TRV_IsMountRoot(const char* path)
     const int mountRoot = TRV_IsMountRootAt(fd, name.c_str());
     close(fd);
     return mountRoot;
+}
+
+std::string TRV_FindMountPointInTree(const char* root, const char* path)
+{
+    const char* rest = TRV_BeneathResolver::Below(root, path);
+    if (!rest || !*rest)
+        return std::string();
+    int fd = TRV_BeneathResolver::OpenRoot(root, O_PATH, 1);
+    std::string shown = strcmp(root, "/") == 0 ? std::string() : std::string(root);
+    while (fd >= 0) {
+        const char* slash = strchr(rest, '/');
+        const std::string name = slash ? std::string(rest, static_cast<size_t>(slash - rest)) : std::string(rest);
+        shown += "/" + name;
+        if (TRV_IsMountRootAt(fd, name.c_str())) {
+            close(fd);
+            return shown;
+        }
+        if (!slash)
+            break;
+        const int next = TRV_BeneathResolver::OpenStep(fd, name.c_str(), O_PATH);
+        close(fd);
+        fd = next;
+        rest = slash + 1;
+    }
+    if (fd >= 0)
+        close(fd);
+    return std::string();
 }
 
 int TRV_HoldsMountPoint(const char* path)
@@ -268,6 +296,14 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
             ++st->Files;
             if (S_ISREG(entryStat.st_mode))
                 st->Space += static_cast<uint64_t>(entryStat.st_size);
+        } else if (errno == EBUSY && mountPointsLeft && TRV_IsMountRootAt(top.Fd, name)) {
+            // A file bind-mounted here from elsewhere: kept and listed, as
+            // a mounted directory is.
+            std::string path = strcmp(rootPath, "/") == 0 ? std::string() : std::string(rootPath);
+            for (size_t i = 1; i < stack.size(); ++i)
+                path += "/" + stack[i].Name;
+            mountPointsLeft->push_back(path + "/" + name);
+            top.Kept = true;
         } else if (errno != ENOENT) {
             NoteDirTreeError(st, TRV_TranslateOsError(errno));
             top.Kept = true;
@@ -321,7 +357,7 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
 }
 
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
-                         std::vector<std::string>* mountPointsLeft)
+                         std::vector<std::string>* mountPointsLeft, const char* mountRoot)
 {
     uint32_t ignored = 0;
     if (!error)
@@ -331,9 +367,16 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         return 0;
     }
     std::string name;
-    const int parentFd = TRV_BeneathResolver::OpenParent(root, path, 0, &name, error);
-    if (parentFd < 0)
-        return 0;
+    const int parentFd = TRV_BeneathResolver::OpenParentOnMount(root, mountRoot, path, &name, error);
+    if (parentFd < 0) {
+        if (!mountPointsLeft || !TRV_IsMountPointKept(*error))
+            return 0;
+        // Below a mount point of the tree: that one is left.
+        const std::string mountPoint = TRV_FindMountPointInTree(mountRoot, path);
+        mountPointsLeft->push_back(mountPoint.empty() ? std::string(path) : mountPoint);
+        *error = TRV_ERR_NONE;
+        return 1;
+    }
     struct stat parentStat {};
     struct stat dirStat {};
     const int fd = TRV_BeneathResolver::OpenStep(parentFd, name.c_str(), O_RDONLY);

@@ -20,8 +20,14 @@
 // an empty directory) that lies strictly below root. 1 when removed; 0
 // with the error number: TRV_ERR_INVALID_PARAM for a path outside the
 // tree or not normalised, TRV_ERR_LINK_IN_PATH for a component on the way
-// that is a link, the system's error otherwise.
-int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error);
+// that is a link, the system's error otherwise. With mountRoot (root or a
+// directory below it: the tree's own root when root is its parent) the way
+// below it crosses no mount point (TRV_BeneathResolver::OpenParentOnMount):
+// an entry below a bind mount or another file system mounted in the tree
+// is refused with the system's EBUSY, as the entry that is a mount root
+// itself is.
+int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error,
+                     const char* mountRoot = nullptr);
 
 // Removes the directory path, strictly below root, with everything in it:
 // the directory is reached as TRV_DeleteInTree reaches an entry and then
@@ -31,9 +37,11 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 // gone; 0 with the error of the first entry that stayed (the others are
 // still removed). With mountPointsLeft a mount point met (path itself, or
 // one inside it) is no error: it is listed there, and the directories that
-// hold one stay; 1 when all else is gone.
+// hold one stay; 1 when all else is gone. mountRoot as TRV_DeleteInTree's:
+// a path below a mount point of the tree is such a mount point met (the
+// first one on its way is listed).
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
-                         std::vector<std::string>* mountPointsLeft = nullptr);
+                         std::vector<std::string>* mountPointsLeft = nullptr, const char* mountRoot = nullptr);
 
 // Removes a file found earlier by a scan of the tree, as TRV_DeleteInTree
 // does, and only when it is still that file: the root itself is opened
@@ -69,6 +77,13 @@ int TRV_IsKernelFileSystem(const char* path);
 int TRV_IsMountRootAt(int dirFd, const char* name);
 // TRV_IsMountRootAt for a path (its last name looked at as it is).
 int TRV_IsMountRoot(const char* path);
+// The first mount point on the way from root to path (both normalised,
+// path strictly below root; root itself does not count): a directory below
+// root, or path itself, that is the root of a mount (TRV_IsMountRootAt),
+// reached as TRV_DeleteInTree reaches an entry. "" when there is none (or
+// the way cannot be walked). What a removal refused as busy names for the
+// mount points it left.
+std::string TRV_FindMountPointInTree(const char* root, const char* path);
 // 1 when a file system or a bind mount is mounted strictly below the
 // directory path (the mount table as it is now, against the path's
 // canonical form), or when that cannot be told; 0 when none is. A rename

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,42 @@ const char* WalkerEntryRest(const char* root, const char* path)
 {
     const char* rest = TRV_BeneathResolver::Below(root, path);
     return rest && *rest ? rest : nullptr;
+}
+
+// Looks at the entry name of dirFd without following it (as fstatat with
+// AT_SYMLINK_NOFOLLOW) and says in one call whether it is the root of a
+// mount: a file bind-mounted into the tree is one (the mark where the
+// kernel gives it, else TRV_IsMountRootAt). 0 with errno.
+int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
+{
+    struct statx sx {};
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
+        // A kernel or sandbox without statx: the plain look, the mark asked
+        // for apart.
+        if ((errno != ENOSYS && errno != EPERM) || fstatat(dirFd, name, entry, AT_SYMLINK_NOFOLLOW) != 0)
+            return 0;
+        *mountRoot = TRV_IsMountRootAt(dirFd, name);
+        return 1;
+    }
+    *entry = {};
+    entry->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    entry->st_ino = static_cast<ino_t>(sx.stx_ino);
+    entry->st_mode = sx.stx_mode;
+    entry->st_nlink = sx.stx_nlink;
+    entry->st_uid = sx.stx_uid;
+    entry->st_gid = sx.stx_gid;
+    entry->st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    entry->st_size = static_cast<off_t>(sx.stx_size);
+    entry->st_blksize = static_cast<blksize_t>(sx.stx_blksize);
+    entry->st_blocks = static_cast<blkcnt_t>(sx.stx_blocks);
+    entry->st_atim = {static_cast<time_t>(sx.stx_atime.tv_sec), static_cast<long>(sx.stx_atime.tv_nsec)};
+    entry->st_mtim = {static_cast<time_t>(sx.stx_mtime.tv_sec), static_cast<long>(sx.stx_mtime.tv_nsec)};
+    entry->st_ctim = {static_cast<time_t>(sx.stx_ctime.tv_sec), static_cast<long>(sx.stx_ctime.tv_nsec)};
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        *mountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
+    else
+        *mountRoot = TRV_IsMountRootAt(dirFd, name);
+    return 1;
 }
 
 // 1 when the entry is the one the scan saw: the device and inode (when
@@ -215,22 +252,30 @@ std::string TRV_TreeWalker::HeldMountPoint()
 }
 
 int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
-                                struct stat* entry, uint32_t* error)
+                                struct stat* entry, uint32_t* error, int refuseMountRoot)
 {
     if (!check || !WalkerEntryRest(root, path))
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
     const char* name = strrchr(path, '/') + 1;
+    int mountRoot = 0;
     for (int attempt = 0;; ++attempt) {
         const bool held = !m_Open.empty() && m_Root == root;
         if (!OpenParent(root, path, check, error))
             return 0;
-        if (fstatat(m_Open.back().Fd, name, entry, AT_SYMLINK_NOFOLLOW) == 0)
+        if (StatEntry(m_Open.back().Fd, name, entry, &mountRoot))
             break;
         if (errno != ENOENT || !held || attempt > 0)
             return WalkerFail(error, TRV_TranslateOsError(errno));
         Close();
     }
-    if (S_ISDIR(entry->st_mode) || !IsScannedEntry(*entry, check))
+    if (S_ISDIR(entry->st_mode))
+        return WalkerFail(error, TRV_ERR_INVALID_FILE);
+    // A file mounted over the entry (a bind mount of a file from elsewhere)
+    // shows another file's data: never removed, overwritten or renamed
+    // through the tree.
+    if (mountRoot && refuseMountRoot)
+        return WalkerFail(error, TRV_TranslateOsError(EBUSY));
+    if (!IsScannedEntry(*entry, check))
         return WalkerFail(error, TRV_ERR_INVALID_FILE);
     return 1;
 }
@@ -332,7 +377,7 @@ int TRV_TreeWalker::Reach(const char* root, const char* path, const tagTRV_TREE_
         return OpenDirectory(root, path, check ? check->DirDevice : 0, check ? check->DirInode : 0, error);
     }
     struct stat entry {};
-    if (!FindScanned(root, path, check, &entry, error))
+    if (!FindScanned(root, path, check, &entry, error, 0))
         return 0;
     *name = strrchr(path, '/') + 1;
     return 1;

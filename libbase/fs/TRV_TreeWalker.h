@@ -85,7 +85,9 @@ public:
     // the scan saw, and an entry of a directory with the sticky bit (/tmp)
     // must belong to the process's own user. A directory is never removed,
     // nor an entry whose way from the root passes a mount point (another
-    // file system or a bind mount): the system's EBUSY.
+    // file system or a bind mount), nor a file that is the root of a mount
+    // itself (bind-mounted there from elsewhere): the system's EBUSY, which
+    // OpenScanned and RenameScanned give for such a file as well.
     // 1 when removed; 0 with the error number (as OpenParent, and
     // TRV_ERR_INVALID_FILE when the entry is not the scanned file, EPERM
     // for another user's file in a sticky directory).
@@ -158,9 +160,10 @@ private:
     int OpenChecked(const char* root, const char* rest, int parentOnly, uint64_t device, uint64_t inode,
                     uint32_t* error);
     // The scanned entry's directory held and the entry looked at without
-    // following it (st); 0 with the error.
+    // following it (st); 0 with the error. With refuseMountRoot a file that
+    // is the root of a mount gives the system's EBUSY.
     int FindScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, struct stat* st,
-                    uint32_t* error);
+                    uint32_t* error, int refuseMountRoot = 1);
     // The entry (or with directory the directory itself, as ".") relative
     // to the held directory, as SetAttributesScanned reaches it; 0 with the
     // error.

@@ -702,8 +702,12 @@ int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes, int* mountKept)
     if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
     if (!S_ISDIR(info.st_mode)) {
-        if (unlinkat(dirFd, name, 0) != 0)
+        if (unlinkat(dirFd, name, 0) != 0) {
+            // A file bind-mounted here from elsewhere is a mount point too.
+            if (errno == EBUSY)
+                *mountKept = 1;
             return 0;
+        }
         *bytes += S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
         return 1;
     }

@@ -14,6 +14,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkEngineKit.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
@@ -582,8 +583,23 @@ int TRV_ClsPreviewProc::ValidateDestPath(const char* directory, uint32_t* error)
     }
     if (!inside(existing))
         return refuse(TRV_ERR_INVALID_PARAM, "outside the destination directory");
-    if (!create(directory))
-        return 0;
+    // Each level below the root is made from its parent's descriptor, the
+    // root held open: a directory of the way exchanged for a link since the
+    // look above is no way out of the tree (the link is replaced, as the
+    // copy's own walk replaces one).
+    if (strcmp(directory, m_DestRoot) != 0) {
+        TRV_BeneathDir top;
+        TRV_BeneathDir made;
+        uint32_t madeError = 0;
+        if (!top.Open(TRV_GetWalkRoot(m_DestRoot), m_DestRoot, 0, &madeError) ||
+            !made.OpenFrom(top, directory, 1, &madeError)) {
+            if (madeError == TRV_ERR_LINK_IN_PATH || madeError == TRV_ERR_INVALID_PARAM)
+                return refuse(TRV_ERR_INVALID_PARAM, "outside the destination directory");
+            char description[TRV_MAX_NAME] = {};
+            TRV_GetErrorDescr(madeError, description, sizeof(description));
+            return refuse(madeError, description);
+        }
+    }
     if (!inside(directory))
         return refuse(TRV_ERR_INVALID_PARAM, "outside the destination directory");
     std::lock_guard<std::mutex> lock(m_RegistryLock);

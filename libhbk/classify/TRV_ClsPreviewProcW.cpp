@@ -328,6 +328,11 @@ int TRV_ClsPreviewProcW::ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* 
             m_Processor->LeaveMountPoint(mountPoint);
             return TRV_ClsPreviewProc::kTaskLeft;
         }
+        // Nor is a file bind-mounted over one of the input's own.
+        if (info->MountRoot) {
+            m_Processor->LeaveMountPoint(task->SourcePath);
+            return TRV_ClsPreviewProc::kTaskLeft;
+        }
     }
     return 1;
 }

@@ -107,8 +107,13 @@ int TRV_ClupTaskDir::Scan(TRV_ClupManager* manager)
         const std::string folder = pending.back();
         pending.pop_back();
         uint32_t error = 0;
-        if (!listing.Parse(folder.c_str(), m_Pattern.c_str(), kClupParseFlags, 0, 0, &error))
+        if (!listing.Parse(folder.c_str(), m_Pattern.c_str(), kClupParseFlags | TRV_DIR_PARSE_MOUNTED_FILES_APART, 0,
+                           0, &error))
             continue;
+        // A file bind-mounted into the folder from elsewhere shows that
+        // file: a mount point as a mounted directory is.
+        for (const std::string& name : listing.GetMountedFiles())
+            manager->GetMountPointsLeft()->Add(folder == "/" ? "/" + name : folder + "/" + name);
         for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
             if (IsException(item->Name))
                 continue;

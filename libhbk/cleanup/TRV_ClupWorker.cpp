@@ -8,6 +8,7 @@
 #include "cleanup/TRV_ClupTaskDir.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "threads/TRV_Event.h"
@@ -142,6 +143,10 @@ void TRV_ClupWorker::DeleteFiles(TRV_ClupTask* task)
                 uint32_t infoError = 0;
                 TRV_DeleteInTree(trashRoot.c_str(), info.c_str(), 0, &infoError);
             }
+        } else if (TRV_IsMountPointKept(error)) {
+            // Mounted there since the scan (a file bind-mounted over it, a
+            // mount on its way): kept, and said.
+            m_Manager->GetMountPointsLeft()->AddRefused(root, Normalized(path));
         } else {
             char description[TRV_MAX_NAME];
             TRV_GetErrorDescr(error, description, sizeof(description));

@@ -22,6 +22,7 @@
 #include "engine/TRV_HbkStatusTable.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeWalker.h"
@@ -426,7 +427,7 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
         std::lock_guard<std::mutex> lock(m_CounterLock);
         m_TotalFiles.fetch_add(1);
         m_TotalSpace.fetch_add(task->GetSize());
-        if (matched && succeeded) {
+        if (matched && succeeded > 0) {
             m_DeletedFiles.fetch_add(1);
             m_DeletedSpace.fetch_add(task->GetSize());
         }
@@ -441,7 +442,7 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
         } else {
             m_ConsErrors = 0;
         }
-        if (m_Operation.GetSaveResultsSignature() && matched && succeeded)
+        if (m_Operation.GetSaveResultsSignature() && matched && succeeded > 0)
             m_Signer.Update(task->GetFullName());
     }
     if (!succeeded)
@@ -478,7 +479,7 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
             }
         }
     }
-    if (m_Operation.GetSaveLog() && matched)
+    if (m_Operation.GetSaveLog() && matched && succeeded >= 0)
         m_DeleteLog->AddItem("DELETE", succeeded ? "OK" : "ERROR", task->GetFullName());
     if (giveBack)
         m_FreeQueue.PushItem(task);
@@ -521,6 +522,8 @@ int TRV_DelManager::ClearPendingDeleteDirs(int complete)
             // Files the rules kept, or that a stopped run did not reach,
             // keep their directory: that is no error.
             m_DeletedDirs.fetch_add(status.Dirs);
+        } else if (HoldsMountPointLeft(dir, status.Error)) {
+            m_DeletedDirs.fetch_add(status.Dirs);
         } else if (status.Error != TRV_ERR_NOT_FOUND) {
             m_DeletedDirs.fetch_add(status.Dirs);
             ++left;
@@ -535,8 +538,10 @@ int TRV_DelManager::ClearPendingDeleteDirs(int complete)
 
 int TRV_DelManager::HoldsMountPointLeft(const std::string& dir, uint32_t error)
 {
-    // Kept for a mount point the scan left (and says): no error.
-    if (error != TRV_TranslateOsError(EBUSY))
+    // Kept for a mount point the run left (and says): no error. After a
+    // wipe only directories left empty go: one holding a mount point is
+    // not empty.
+    if (!TRV_IsMountPointKept(error) && error != TRV_ERR_DIR_NOT_EMPTY)
         return 0;
     for (const std::string& mountPoint : m_FileScanner.GetMountPointsLeft()->GetPaths()) {
         if (TRV_IsPathInside(mountPoint.c_str(), dir.c_str()))

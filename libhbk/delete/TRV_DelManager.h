@@ -95,6 +95,7 @@ public:
     // it was the last file there (through the worker's remover when given),
     // logs and signs it, and puts it back (or, without giveBack, leaves that
     // to GiveBackTasks, which puts back a worker's batch in one step).
+    // succeeded: 1 deleted, 0 failed, -1 kept as a mount point left.
     void ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeWalker* remover = nullptr,
                      int giveBack = 1);
     void GiveBackTasks(TRV_FileTask** tasks, uint32_t count);

@@ -12,6 +12,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_FileWiper.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_WipeCheck.h"
@@ -113,8 +114,10 @@ int TRV_DelWorker::DeleteTaskFile(TRV_FileTask* task, uint32_t* error)
     }
     const char* root = rootPath.c_str();
     if (options->GetDoWipe() && !WipeTaskFile(task, root, check, error))
-        return *error == TRV_ERR_ACTION_FAILED ? -1 : 0;
-    return m_Walker.RemoveScanned(root, path, &check, error);
+        return *error == TRV_ERR_ACTION_FAILED ? -1 : TRV_IsMountPointKept(*error) ? 2 : 0;
+    if (m_Walker.RemoveScanned(root, path, &check, error))
+        return 1;
+    return TRV_IsMountPointKept(*error) ? 2 : 0;
 }
 
 int TRV_DelWorker::WipeTaskFile(TRV_FileTask* task, const char* root, const tagTRV_TREE_FILE_CHECK& check,
@@ -169,7 +172,13 @@ uint32_t TRV_DelWorker::ThreadFunc()
             if (matched) {
                 uint32_t error = 0;
                 const int result = DeleteTaskFile(task, &error);
-                if (result <= 0) {
+                if (result == 2) {
+                    // A file mounted here from elsewhere, or below a mount
+                    // point: kept whole and said, as a mounted directory is.
+                    succeeded = -1;
+                    m_Manager->GetFileScanner()->GetMountPointsLeft()->AddRefused(
+                        TRV_TreeWalker::RootOf(task->GetScanRoot(), task->GetFullName(), 0), task->GetFullName());
+                } else if (result <= 0) {
                     succeeded = 0;
                     task->SetStatus(TRV_FILE_TASK_STATUS_FAILED);
                     task->SetStatusCode(error);

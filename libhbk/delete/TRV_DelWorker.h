@@ -58,7 +58,8 @@ public:
 
 private:
     // Deletes (or wipes and deletes) the task's file; 1, 0 with the error
-    // (logged by the caller), -1 with the error already logged.
+    // (logged by the caller), -1 with the error already logged, 2 for a
+    // file kept as a mount point (TRV_IsMountPointKept).
     int DeleteTaskFile(TRV_FileTask* task, uint32_t* error);
     // Overwrites the task's regular file, reached as DeleteTaskFile reaches
     // it; 1 also for an entry that has no data to wipe (a link, a pipe ...),

@@ -12,6 +12,7 @@
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_TreeOverlap.h"
@@ -1237,6 +1238,13 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
         std::lock_guard<std::mutex> lock(m_CountersLock);
         ++m_SyncFiles;
         m_SyncSpace += action->DestSize;
+        return 1;
+    }
+    if (TRV_IsMountPointKept(error)) {
+        // A file bind-mounted into the destination, or one below a mount
+        // point there: what it shows is the mount's, kept and said as a
+        // mounted directory is.
+        m_RunState.GetMountPointsLeft()->AddRefused(FindDestRoot(directory), path);
         return 1;
     }
     char description[TRV_MAX_NAME];

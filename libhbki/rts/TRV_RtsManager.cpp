@@ -974,7 +974,8 @@ int TRV_RtsManager::DeleteDestTree(const char* path, uint32_t* error)
     // A mount point below the directory stays with all it shows, and the
     // run says so.
     std::vector<std::string> mountPoints;
-    const int removed = TRV_DeleteTreeInTree(GetDestWalkRoot().c_str(), path, nullptr, error, &mountPoints);
+    const int removed =
+        TRV_DeleteTreeInTree(GetDestWalkRoot().c_str(), path, nullptr, error, &mountPoints, m_DestRoot.c_str());
     for (const std::string& mountPoint : mountPoints)
         m_RunState.GetMountPointsLeft()->Add(mountPoint);
     return removed;

@@ -14,6 +14,7 @@
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileMetaData.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
@@ -241,8 +242,17 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         if (!TRV_IsPathExists(action->DestName.c_str()) ||
             (TRV_IsDirExists(action->DestName.c_str()) && !IsLink(action->DestName.c_str())))
             return 1;
-        if (!TRV_DeleteInTree(m_Engine->GetDestWalkRoot().c_str(), action->DestName.c_str(), 0, &code) &&
+        // Never below a mount point of the destination (a bind mount, a
+        // tmpfs), nor a file bind-mounted there: what it shows is kept, and
+        // the run says so.
+        if (!TRV_DeleteInTree(m_Engine->GetDestWalkRoot().c_str(), action->DestName.c_str(), 0, &code,
+                              m_Engine->GetDestRoot().c_str()) &&
             TRV_IsPathExists(action->DestName.c_str())) {
+            if (TRV_IsMountPointKept(code)) {
+                m_Engine->GetRunState()->GetMountPointsLeft()->AddRefused(m_Engine->GetDestRoot(),
+                                                                          action->DestName);
+                return 1;
+            }
             m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
             return 0;
         }
@@ -261,8 +271,14 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         tagTRV_FILE_INFO there{};
         if (TRV_GetFileInfo(action->DestName.c_str(), 0, &there, &code) &&
             !(there.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) &&
-            !TRV_DeleteInTree(m_Engine->GetDestWalkRoot().c_str(), action->DestName.c_str(), 0, &code) &&
+            !TRV_DeleteInTree(m_Engine->GetDestWalkRoot().c_str(), action->DestName.c_str(), 0, &code,
+                              m_Engine->GetDestRoot().c_str()) &&
             code != TRV_ERR_LINK_IN_PATH && !IsGone(code)) {
+            if (TRV_IsMountPointKept(code)) {
+                m_Engine->GetRunState()->GetMountPointsLeft()->AddRefused(m_Engine->GetDestRoot(),
+                                                                          action->DestName);
+                return 1;
+            }
             m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
             return 0;
         }

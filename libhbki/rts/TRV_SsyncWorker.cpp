@@ -11,6 +11,7 @@
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "net/TRV_NetTransport.h"
@@ -368,8 +369,14 @@ int TRV_SsyncWorker::DoDeleteSourceFile(const std::string& local, uint64_t size)
         return 1;
     uint32_t error = 0;
     // Walked from the local tree's parent: the tree itself is opened
-    // without following a link too.
-    if (!TRV_DeleteInTree(TRV_GetWalkRoot(m_Engine->GetSourceRoot()).c_str(), local.c_str(), 0, &error)) {
+    // without following a link too. Never below a mount point of the tree,
+    // nor a file bind-mounted there: kept, and said.
+    if (!TRV_DeleteInTree(TRV_GetWalkRoot(m_Engine->GetSourceRoot()).c_str(), local.c_str(), 0, &error,
+                          m_Engine->GetSourceRoot().c_str())) {
+        if (TRV_IsMountPointKept(error)) {
+            m_Engine->GetMountPointsLeft()->AddRefused(m_Engine->GetSourceRoot(), local);
+            return 1;
+        }
         m_Engine->AddProcessError("Cannot Delete File", local.c_str(), error);
         return 0;
     }
@@ -385,7 +392,7 @@ int TRV_SsyncWorker::DoDeleteSourceDir(const std::string& local, uint64_t* bytes
     // A mount point below it stays with all it shows, and the run says so.
     std::vector<std::string> mountPoints;
     const int removed = TRV_DeleteTreeInTree(TRV_GetWalkRoot(m_Engine->GetSourceRoot()).c_str(), local.c_str(),
-                                             bytes, &error, &mountPoints);
+                                             bytes, &error, &mountPoints, m_Engine->GetSourceRoot().c_str());
     for (const std::string& mountPoint : mountPoints)
         m_Engine->GetMountPointsLeft()->Add(mountPoint);
     if (!removed) {

@@ -476,8 +476,22 @@ int TRV_FileScannerW::ProduceFileTask(const ScanDir& dir, const tagTRV_DIR_ITEM*
     return WaitFileDelay(code);
 }
 
+uint32_t TRV_FileScannerW::ListingFlags() const
+{
+    return m_Scanner->GetParseDirFlags() | (m_Scanner->GetStopAtMountPoints() ? TRV_DIR_PARSE_MOUNTED_FILES_APART : 0);
+}
+
 int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& listing, uint32_t* code)
 {
+    // A file bind-mounted into the tree from elsewhere is a mount point as
+    // a mounted directory is: what it shows is not the run's to delete,
+    // wipe or move.
+    for (const std::string& name : listing.GetMountedFiles()) {
+        std::string path(dir.Path, dir.JoinLength);
+        path.push_back('/');
+        path.append(name);
+        m_Scanner->GetMountPointsLeft()->Add(path);
+    }
     const tagTRV_DIR_ITEM* item = listing.GetFileList()->First;
     if (m_Scanner->GetFileDelay() != 0) {
         // Throttled: one file, then the delay.

@@ -173,6 +173,10 @@ protected:
     int ProduceFileTask(const ScanDir& dir, const tagTRV_DIR_ITEM* item, int last, uint32_t* code);
     // The files of a listing, in listing order.
     int ProduceFileTasks(const ScanDir& dir, const TRV_Directory& listing, uint32_t* code);
+    // The scanner's listing flags; a run that stops at mount points lists a
+    // file that is a mount root apart (ProduceFileTasks leaves it, and says
+    // so among the mount points left).
+    uint32_t ListingFlags() const;
     int ProduceDirTask(const ScanDir& dir, uint32_t taskType, uint32_t* code);
     // The single files of a files task. strictDirInfo: a directory whose
     // times cannot be read goes to the error handler (else they stay 0).

@@ -125,7 +125,7 @@ int TRV_FileScannerW1::WalkDirectory(const char* path, uint32_t attributes, cons
     listing->SetAttributes(attributes);
     listing->SetDate(date);
     uint32_t error = 0;
-    if (!listing->Parse(path, "*", m_Scanner->GetParseDirFlags(), depth, readOwn ? 1 : 0, &error)) {
+    if (!listing->Parse(path, "*", ListingFlags(), depth, readOwn ? 1 : 0, &error)) {
         // The root's task fails with the listing's code (unless the handler
         // ends it otherwise); a subdirectory is the handler's to decide.
         const int verdict = HandleDirError(path, error, code);

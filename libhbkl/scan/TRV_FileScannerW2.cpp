@@ -153,7 +153,7 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
         m_DiskReadsKnown = true;
     }
     listing.SetExpectedIdentity(task->GetDirDevice(), task->GetDirInode());
-    const int listed = listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), readOwn, &error);
+    const int listed = listing.Parse(path, "*", ListingFlags(), task->GetDepth(), readOwn, &error);
     if (watchDisk) {
         const uint64_t reads = TRV_GetThreadDiskReads();
         if (reads > m_DiskReads) {
@@ -240,7 +240,7 @@ int TRV_FileScannerW2::ProcessPartTask(TRV_FileScanTask* task, uint32_t* code)
     listing.SetDate(task->GetDirDate());
     uint32_t error = 0;
     const std::string& names = task->GetPartNames();
-    if (!listing.ParseNames(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), names.data(), names.size(),
+    if (!listing.ParseNames(path, "*", ListingFlags(), task->GetDepth(), names.data(), names.size(),
                             &error)) {
         // The directory went away or became unreadable after its first
         // part: counted once, as an unreadable directory is.

@@ -30,6 +30,7 @@
 #include "monitors/TRV_Disk.h"
 #include "monitors/TRV_DiskList.h"
 #include "support/BindMount.h"
+#include "support/PrivateMounts.h"
 #include "support/ScratchMount.h"
 
 namespace {
@@ -426,6 +427,10 @@ TEST_F(SecureTransfer, DeletionsLeaveWhatIsMountedBelow)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "mounts need root";
+    // The server started in it sees the mounts as the utility does.
+    PrivateMounts own;
+    if (!own.Active())
+        GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
     struct Case {
@@ -442,10 +447,15 @@ TEST_F(SecureTransfer, DeletionsLeaveWhatIsMountedBelow)
         const std::string side = c.OnServer ? remote : local;
         WriteTimed(side + "/gone/f", "F", 0);
         WriteTimed(other + "/b", "B", 0);
+        // And a file bind-mounted over one of the directory's own.
+        const std::string precious = m_Places.Dir() / (std::string("precious-") + c.Mode);
+        WriteTimed(precious, "P", 0);
+        WriteTimed(side + "/gone/bf", "O", 0);
         ScratchMount memory(side + "/gone/mnt");
         fs::create_directories(side + "/gone/bnd");
         BindMount bound(other, side + "/gone/bnd");
-        if (!memory.Mounted() || !bound.Mounted())
+        BindMount boundFile(precious, side + "/gone/bf");
+        if (!memory.Mounted() || !bound.Mounted() || !boundFile.Mounted())
             GTEST_SKIP() << "cannot mount here: " << strerror(memory.Mounted() ? bound.Error() : memory.Error());
         WriteTimed(side + "/gone/mnt/m", "M", 0);
         if (!c.OnServer) {
@@ -462,10 +472,13 @@ TEST_F(SecureTransfer, DeletionsLeaveWhatIsMountedBelow)
                       std::string::npos)
                 << result.Output;
         } else {
-            EXPECT_NE(result.Output.find("Mount Points Left  - 2: " + local + "/gone/bnd, " + local + "/gone/mnt\n"),
+            EXPECT_NE(result.Output.find("Mount Points Left  - 3: " + local + "/gone/bf, " + local + "/gone/bnd, " +
+                                         local + "/gone/mnt\n"),
                       std::string::npos)
                 << result.Output;
         }
+        EXPECT_EQ(ReadWholeFile(precious), "P");
+        EXPECT_EQ(ReadWholeFile(side + "/gone/bf"), "P");
         EXPECT_FALSE(fs::exists(side + "/gone/f")) << result.Output;
         EXPECT_EQ(SecureTree(side + "/gone/mnt"), (std::vector<std::string>{"m=M"}));
         EXPECT_EQ(SecureTree(side + "/gone/bnd"), (std::vector<std::string>{"b=B"}));

@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_Directory.h"
 #include "fs/TRV_FileTimes.h"
+#include "fs/TRV_FileWiper.h"
+#include "fs/TRV_MountPointsLeft.h"
+#include "fs/TRV_TreeWalker.h"
+#include "support/BindMount.h"
+#include "support/PrivateMounts.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "text/TRV_Time.h"
 
@@ -148,6 +158,102 @@ TEST(TreeDeleteTest, DirectoryInTreeGoesWithEverythingInIt)
     EXPECT_TRUE(std::filesystem::exists(tmp / "outside/keep"));
     EXPECT_EQ(TRV_DeleteTreeInTree(root.c_str(), (root + "/d").c_str(), nullptr, &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+}
+
+}  // namespace
+
+namespace {
+
+// What is mounted in a tree (a file bind-mounted over one of the tree's
+// own, a bind mount of a directory elsewhere, a tmpfs) is refused by every
+// act that removes, wipes or opens for writing inside the tree, as busy
+// (TRV_IsMountPointKept), and named by the mount point it lies below; the
+// tree's own file goes, and a listing for a deleting run lists the mounted
+// file apart.
+TEST(TreeDeleteTest, NothingMountedInTheTreeIsRemovedOrWiped)
+{
+    PrivateMounts own;
+    if (!own.Active())
+        GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
+    TempDir tmp;
+    const std::string tree = tmp / "tree";
+    std::filesystem::create_directories(tmp / "other/sub");
+    std::filesystem::create_directories(tree);
+    tmp.WriteFile("precious", "precious source data");
+    tmp.WriteFile("other/o.txt", "other");
+    tmp.WriteFile("other/sub/s.txt", "deep");
+    tmp.WriteFile("tree/bf.txt", "own");
+    tmp.WriteFile("tree/plain.txt", "plain");
+    std::filesystem::create_directories(tree + "/bnd");
+    BindMount file(tmp / "precious", tree + "/bf.txt");
+    BindMount dir(tmp / "other", tree + "/bnd");
+    ScratchMount memory(tree + "/mnt");
+    ASSERT_TRUE(file.Mounted() && dir.Mounted() && memory.Mounted()) << strerror(file.Error());
+    tmp.WriteFile("tree/mnt/m.txt", "memory");
+
+    TRV_Directory listing;
+    uint32_t error = 0;
+    ASSERT_TRUE(listing.Parse(tree.c_str(), "*", TRV_DIR_PARSE_DEFAULT | TRV_DIR_PARSE_MOUNTED_FILES_APART, 0, 0,
+                              &error));
+    EXPECT_EQ(listing.GetMountedFiles(), std::vector<std::string>{"bf.txt"});
+    EXPECT_TRUE(listing.IsFileExists("plain.txt"));
+    EXPECT_FALSE(listing.IsFileExists("bf.txt"));
+
+    struct Case {
+        const char* Path;
+        const char* MountPoint;
+    };
+    for (const Case& c : {Case{"bf.txt", "bf.txt"}, Case{"bnd/o.txt", "bnd"}, Case{"bnd/sub/s.txt", "bnd"},
+                          Case{"mnt/m.txt", "mnt"}}) {
+        SCOPED_TRACE(c.Path);
+        const std::string path = tree + "/" + c.Path;
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        const tagTRV_TREE_FILE_CHECK check{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                                           static_cast<uint64_t>(st.st_size), 0, 0};
+        EXPECT_EQ(TRV_FindMountPointInTree(tree.c_str(), path.c_str()), tree + "/" + c.MountPoint);
+        error = 0;
+        EXPECT_EQ(TRV_DeleteInTree(tmp.Path().c_str(), path.c_str(), 0, &error, tree.c_str()), 0);
+        EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+        error = 0;
+        EXPECT_EQ(TRV_DeleteScannedInTree(tree.c_str(), path.c_str(), &check, &error), 0);
+        EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    // The file bind-mounted itself: no wipe either way it is reached.
+    const std::string bound = tree + "/bf.txt";
+    struct stat st {};
+    ASSERT_EQ(lstat(bound.c_str(), &st), 0);
+    const tagTRV_TREE_FILE_CHECK check{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                                       static_cast<uint64_t>(st.st_size), 0, 0};
+    TRV_FileWiper wiper(nullptr, nullptr);
+    TRV_TreeWalker walker;
+    error = 0;
+    EXPECT_EQ(wiper.WipeScanned(&walker, tree.c_str(), bound.c_str(), &check, nullptr, nullptr, &error), 0);
+    EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+    error = 0;
+    EXPECT_EQ(wiper.WipeFile(bound.c_str(), &error), 0);
+    EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+    EXPECT_EQ(walker.OpenScanned(tree.c_str(), bound.c_str(), &check, O_WRONLY, &error), -1);
+    EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+    EXPECT_EQ(walker.RenameScanned(tree.c_str(), bound.c_str(), &check, (tree + "/renamed").c_str(), 0, &error), 0);
+    EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+
+    // A directory below a mount point is left as that mount point.
+    std::vector<std::string> left;
+    EXPECT_EQ(TRV_DeleteTreeInTree(tmp.Path().c_str(), (tree + "/bnd/sub").c_str(), nullptr, &error, &left,
+                                   tree.c_str()),
+              1);
+    EXPECT_EQ(left, std::vector<std::string>{tree + "/bnd"});
+    // The tree's own file goes; what the mounts show stays whole.
+    EXPECT_EQ(TRV_DeleteInTree(tmp.Path().c_str(), (tree + "/plain.txt").c_str(), 0, &error, tree.c_str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(tree + "/plain.txt"));
+    std::ifstream in(tmp / "precious");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "precious source data");
+    EXPECT_TRUE(std::filesystem::exists(tmp / "other/sub/s.txt"));
+    EXPECT_TRUE(std::filesystem::exists(tree + "/mnt/m.txt"));
 }
 
 }  // namespace

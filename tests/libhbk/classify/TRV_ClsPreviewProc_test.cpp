@@ -19,6 +19,7 @@
 #include "logs/TRV_ProcessOp.h"
 #include "settings/TRV_ClsOperation.h"
 #include "support/BindMount.h"
+#include "support/PrivateMounts.h"
 #include "support/PythonRunner.h"
 #include "support/RaceSwapper.h"
 #include "support/ScratchMount.h"
@@ -228,6 +229,9 @@ TEST_F(ClsPreviewTest, ActionsThatTakeFilesLeaveWhatIsMountedBelowTheInput)
     const std::string other = m_Dir / "other";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
+        PrivateMounts own;
+        if (!own.Active())
+            GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
         fs::remove_all(src);
         fs::remove_all(m_Dest);
         fs::remove_all(other);
@@ -240,13 +244,18 @@ TEST_F(ClsPreviewTest, ActionsThatTakeFilesLeaveWhatIsMountedBelowTheInput)
         const BindMount bound(other, src + "/bnd");
         if (!memory.Mounted() || !bound.Mounted())
             GTEST_SKIP() << "cannot mount here: " << strerror(memory.Mounted() ? bound.Error() : memory.Error());
+        // A file bind-mounted over one of the input's own.
+        m_Dir.WriteFile("precious.txt", "precious");
+        AddFile("Text", {{"Docs"}}, "bf.txt", "own");
+        const BindMount boundFile(m_Dir / "precious.txt", src + "/bf.txt");
+        ASSERT_TRUE(boundFile.Mounted()) << strerror(boundFile.Error());
         AddFile("Text", {{"Docs"}}, "a.txt", "alpha");
         AddFile("Text", {{"Docs"}}, "mnt/m.txt", "em");
         m_Files.Add("Text", {{"Docs"}}, src + "/bnd/b.txt", 3);
         SelectAllGroups();
         ASSERT_EQ(Run(c.Mode), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString() << Log();
         EXPECT_EQ(m_Proc.GetStatusString(), "Operation Successfully Completed") << Log();
-        EXPECT_EQ(Result("Mount Points Left"), "2: " + src + "/bnd, " + src + "/mnt");
+        EXPECT_EQ(Result("Mount Points Left"), "3: " + src + "/bf.txt, " + src + "/bnd, " + src + "/mnt");
         EXPECT_EQ(m_Proc.GetProcessedFiles(), 1u);
         EXPECT_EQ(m_Proc.GetErrorFiles(), 0u);
         EXPECT_EQ(Tree(m_Dest), c.Dest);
@@ -254,6 +263,8 @@ TEST_F(ClsPreviewTest, ActionsThatTakeFilesLeaveWhatIsMountedBelowTheInput)
         EXPECT_EQ(Tree(other), std::vector<std::string>{"b.txt"});
         EXPECT_EQ(ReadAllPreviewProc(src + "/mnt/m.txt"), "em");
         EXPECT_EQ(ReadAllPreviewProc(other + "/b.txt"), "bee");
+        EXPECT_EQ(ReadAllPreviewProc(m_Dir / "precious.txt"), "precious");
+        EXPECT_EQ(ReadAllPreviewProc(src + "/bf.txt"), "precious");
         EXPECT_FALSE(fs::exists(src + "/a.txt"));
     }
 }
@@ -330,6 +341,41 @@ TEST_F(ClsPreviewTest, HostileNamesStayInsideTheDestination)
     ASSERT_EQ(Run(TRV_CLS_PREVIEW_MOVE), TRV_STATUS_ABORTED);
     EXPECT_TRUE(fs::is_empty(m_Dir / "outside"));
     EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{"h.txt"});
+}
+
+// The group directory a class directory is made in (dst/G) exchanged in a
+// loop with a link to a directory outside the destination while the class
+// directories are made: none is ever made in the outside directory (each
+// level is made from its parent's descriptor, the root held), while the
+// real group directory gets them.
+TEST_F(ClsPreviewTest, AGroupDirectoryExchangedForALinkGetsNothingMadeThroughIt)
+{
+    AddFile("Bin", {{"G"}}, "a.txt", "a");
+    SelectAllGroups();
+    m_Operation.SetProcessMode(TRV_CLS_PREVIEW_COPY);
+    m_Operation.SetActionValue(m_Dest.c_str());
+    ASSERT_TRUE(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select));
+    const fs::path outside = m_Dir / "outside";
+    fs::create_directories(m_Dest + "/G");
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, m_Dest + "/GL");
+    int made = 0;
+    long swaps = 0;
+    {
+        test_support::Swapper swapper({{m_Dest + "/G", m_Dest + "/GL"}});
+        ASSERT_TRUE(test_support::Eventually([&] { return swapper.IsRunning(); }));
+        for (int i = 0; i < 3000; ++i) {
+            uint32_t error = 0;
+            made += m_Proc.ValidateDestPath((m_Dest + "/G/C" + std::to_string(i)).c_str(), &error);
+        }
+        swaps = swapper.Stop();
+    }
+    EXPECT_GT(swaps, 0);
+    EXPECT_GT(made, 0);
+    std::vector<std::string> escaped;
+    for (const auto& entry : fs::directory_iterator(outside))
+        escaped.push_back(entry.path().filename().string());
+    EXPECT_TRUE(escaped.empty()) << escaped.size() << " made outside, the first " << escaped.front();
 }
 
 // A move whose destination cannot be made ends the run: every source

@@ -17,6 +17,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "support/BindMount.h"
+#include "support/PrivateMounts.h"
 #include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "support/Eventually.h"
@@ -158,6 +159,9 @@ TEST_F(ClupManagerTest, PseudoFileSystemsBelowAFolderAreLeftAlone)
 // files and what the mounts show stays whole.
 TEST_F(ClupManagerTest, MountPointsBelowAFolderAreLeftAndSaid)
 {
+    PrivateMounts own;
+    if (!own.Active())
+        GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
     WriteClupFile(m_Dir / "tmp/t1", 200);
     WriteClupFile(m_Dir / "elsewhere/b1", 300);
     ScratchMount memory(m_Dir / "tmp/memory");
@@ -168,6 +172,11 @@ TEST_F(ClupManagerTest, MountPointsBelowAFolderAreLeftAndSaid)
     BindMount bound(m_Dir / "elsewhere", m_Dir / "tmp/bound");
     if (!bound.Mounted())
         GTEST_SKIP() << "cannot bind-mount here: " << strerror(bound.Error());
+    // A file bind-mounted from elsewhere over one of the folder's own.
+    WriteClupFile(m_Dir / "secret", 400);
+    WriteClupFile(m_Dir / "tmp/f1", 50);
+    BindMount file(m_Dir / "secret", m_Dir / "tmp/f1");
+    ASSERT_TRUE(file.Mounted()) << strerror(file.Error());
     TRV_ClupManager scan(&m_Product, &m_User, &m_Params);
     ASSERT_TRUE(scan.Init(TRV_CLUP_MODE_SCAN));
     scan.GetClupReport()->ClearAll();
@@ -176,7 +185,8 @@ TEST_F(ClupManagerTest, MountPointsBelowAFolderAreLeftAndSaid)
     EXPECT_EQ(scan.GetProcessStatus(), TRV_STATUS_COMPLETED);
     EXPECT_EQ(scan.GetTotalFiles(), 1u);
     const char* left = scan.GetClupReport()->GetResults()->GetField("Mount Points Left");
-    EXPECT_EQ(std::string(left ? left : ""), "2: " + m_Dir / "tmp/bound" + ", " + m_Dir / "tmp/memory");
+    EXPECT_EQ(std::string(left ? left : ""),
+              "3: " + m_Dir / "tmp/bound" + ", " + m_Dir / "tmp/f1" + ", " + m_Dir / "tmp/memory");
     const std::string stored = m_Dir / "scan.qrp";
     uint32_t error = 0;
     ASSERT_TRUE(scan.GetClupReport()->Save(stored.c_str(), nullptr, nullptr, &error));
@@ -190,6 +200,8 @@ TEST_F(ClupManagerTest, MountPointsBelowAFolderAreLeftAndSaid)
     EXPECT_TRUE(fs::exists(m_Dir / "tmp/memory/m1"));
     EXPECT_TRUE(fs::exists(m_Dir / "tmp/bound/b1"));
     EXPECT_TRUE(fs::exists(m_Dir / "elsewhere/b1"));
+    EXPECT_EQ(fs::file_size(m_Dir / "secret"), 400u);
+    EXPECT_EQ(fs::file_size(m_Dir / "tmp/f1"), 400u);
 }
 
 // A stop ends a run as canceled, in its status and in its report.
