@@ -132,6 +132,7 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS
   "adduser, libpam0g, libcurl4, libmicrohttpd12, fonts-dejavu-core, libodbc2, libxlsxwriter4, libhpdf-2.3.0, libminizip1, libssl3, libpcre2-8-0")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless, libsmbclient")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/packaging/debian/server/preinst
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postinst
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/prerm
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postrm)

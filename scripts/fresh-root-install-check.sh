@@ -33,7 +33,9 @@
 #   not mounted (the client package);
 #   removes the package (apt-get remove): the programs go, the unit is
 #   masked (nothing starts it), the configuration and the reports stay;
-#   installs it again: the unit is enabled again.
+#   installs it again: the unit is enabled again; removes it once more and
+#   leaves the unit disabled as an earlier package's removal did, then
+#   installs it: the unit is enabled again.
 # Then, where systemd-nspawn is installed, that root is booted (-b) and a
 # unit of the check (--booted) checks the service that systemd started: it
 # runs, no unit failed; it turns the web interface on as docs/server.md says
@@ -246,6 +248,25 @@ inside() {
     links=$(enabled_links)
     echo "$links"
     [[ $links == *"/lib/systemd/system/harbrook.service"* ]] || fail "the unit's link is missing"
+
+    step "an earlier package's removal (the unit disabled, not masked), then apt-get install: enabled again"
+    apt-get remove -y -qq harbrook >/tmp/apt-remove-earlier.log 2>&1 ||
+        { tail -20 /tmp/apt-remove-earlier.log; fail "apt-get remove"; }
+    # What the postrm of an earlier package left: the unit disabled, the
+    # record of that kept.
+    echo '$ deb-systemd-helper unmask harbrook.service; deb-systemd-helper disable harbrook.service'
+    DPKG_MAINTSCRIPT_PACKAGE=harbrook deb-systemd-helper unmask harbrook.service >/dev/null
+    DPKG_MAINTSCRIPT_PACKAGE=harbrook deb-systemd-helper disable harbrook.service >/dev/null
+    ! DPKG_MAINTSCRIPT_PACKAGE=harbrook deb-systemd-helper --quiet was-enabled harbrook.service ||
+        fail "the earlier package's removal did not leave the unit disabled"
+    echo "$ apt-get install -y $deb"
+    apt-get install -y "$deb" >/tmp/apt-after-earlier.log 2>&1 ||
+        { tail -20 /tmp/apt-after-earlier.log; fail "apt-get install after an earlier package's removal"; }
+    ! grep -q "disabled or a static unit" /tmp/apt-after-earlier.log || fail "apt says the unit is disabled"
+    state=$(systemctl is-enabled harbrook.service 2>&1 || true)
+    echo "$ systemctl is-enabled harbrook.service"
+    echo "$state"
+    [ "$state" = enabled ] || fail "the unit is not enabled after an earlier package's removal"
 
     if [ -n "${HBK_BOOT_CHECK:-}" ]; then
         step "ready to boot: the check's own unit runs the booted checks"

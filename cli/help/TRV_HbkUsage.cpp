@@ -95,6 +95,7 @@ constexpr uint32_t kScopy = 35;
 constexpr uint32_t kSsync = 37;
 constexpr uint32_t kCompress = 52;
 constexpr uint32_t kServerExecute = 109;
+constexpr uint32_t kPerf = 39;
 
 // What the command's generated report file names call it.
 const char* ReportWord(uint32_t id)
@@ -302,7 +303,7 @@ const std::vector<OptionEntry>& OptionEntries()
          {HBK_REPORT_OPTION("save_html_report", "an HTML file", "html"),
           HBK_REPORT_OPTION("save_csv_report", "a CSV file", "csv"),
           HBK_REPORT_OPTION("save_text_report", "a text file", "txt")},
-         {kSync}},
+         {kSync, kPerf}},
         {0, {kSync}, {}, Fill::None,
          {"\tWith a report option the synchronization plans first, changing\n",
           "\tnothing: the report lists the plan (every copy, directory creation\n",
@@ -312,9 +313,11 @@ const std::vector<OptionEntry>& OptionEntries()
           "\treports asked for (without one, lists it here) and does not carry\n",
           "\tit out.\n\n"}},
         {TRV_HBK_OPT_REPORTS, {}, {kHash}, Fill::Word,
-         {HBK_REPORT_OPTION("save_xml_report", "an XML file", "xml")}},
+         {HBK_REPORT_OPTION("save_xml_report", "an XML file", "xml")},
+         {kPerf}},
         {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch, kMonitor, kFimVerify, kDelete, kCompare}, {}, Fill::Word,
-         {HBK_REPORT_OPTION("save_pdf_report", "a PDF file", "pdf")}},
+         {HBK_REPORT_OPTION("save_pdf_report", "a PDF file", "pdf")},
+         {kPerf}},
         {TRV_HBK_OPT_REPORTS, {kClassify, kAnalyze, kDuplicates, kSearch, kMonitor, kDelete}, {}, Fill::Word,
          {HBK_REPORT_OPTION("save_xlsx_report", "an XLSX workbook", "xlsx")}},
         {TRV_HBK_OPT_REPORTS, {kClassify, kDelete}, {}, Fill::Word,
@@ -325,7 +328,8 @@ const std::vector<OptionEntry>& OptionEntries()
           "\treport file that -validate_report checks. If no file name is\n",
           "\tspecified, Harbrook generates one in your home directory (or in\n",
           "\tthe directory given) according to the following template:\n",
-          "\tHarbrook %s Report [DD-Mon-YYYY] [HHMMSS].qrp\n\n"}},
+          "\tHarbrook %s Report [DD-Mon-YYYY] [HHMMSS].qrp\n\n"},
+         {kPerf}},
         {TRV_HBK_OPT_REPORTS, {}, {kHash, kDelete}, Fill::Word,
          {"-save_to_database\n\n",
           "\tInstructs Harbrook to save results to the report database: the ODBC\n",

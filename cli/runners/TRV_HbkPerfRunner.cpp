@@ -22,12 +22,10 @@ namespace {
 
 constexpr const char* kNoTestDirectory = "Please, specify a test directory.\n";
 
-// The benchmark's report: its own file and its exports (HTML, text, CSV,
-// XML, PDF), written by the report itself.
-const TRV_HbkReportTexts kReportTexts = {"Benchmark", "\nSaving Benchmark Report ...\n",
-                                         "Benchmark Report Saved To:\n\n%s\n", 0, 0};
-
 }  // namespace
+
+const TRV_HbkReportTexts TRV_HbkPerfRunner::kReportTexts = {"Benchmark", "\nSaving Benchmark Report ...\n",
+                                                            "Benchmark Report Saved To:\n\n%s\n", 0, 0};
 
 int TRV_HbkPerfRunner::CmdBenchmark()
 {

@@ -3,8 +3,9 @@
 // frame, then the results printed. The environment variable
 // HARBROOK_PERF_TEST_TIME (milliseconds) shortens every test for test
 // runs; without it each test takes about five seconds. The report options
-// save the benchmark's report (its own file, HTML, text, CSV, XML, PDF);
-// one it cannot write is refused before the tests run. Main thread.
+// save the benchmark's report (its own file, HTML, text, CSV, XML, PDF),
+// for -perf as for -execute of a saved benchmark; one it cannot write is
+// refused before the tests run. Main thread.
 #pragma once
 
 class TRV_Command;
@@ -12,10 +13,15 @@ class TRV_HbkContext;
 class TRV_HbkTool;
 class TRV_PerfOperation;
 class TRV_PerfReport;
+struct TRV_HbkReportTexts;
 
 class TRV_HbkPerfRunner {
 public:
     explicit TRV_HbkPerfRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
+
+    // The benchmark's report: its own file and its exports (HTML, text,
+    // CSV, XML, PDF), written by the report itself.
+    static const TRV_HbkReportTexts kReportTexts;
 
     int CmdBenchmark();
     // A saved benchmark command: its test directory and tests as saved.

@@ -1263,8 +1263,10 @@ int TRV_HbkServerRunner::CmdDeleteAllUsers()
 
 int TRV_HbkServerRunner::CmdTikaStatus()
 {
-    // The mode and the manager's process status are numbers on the wire
-    // (the client reads them so): they are shown as words.
+    // The mode, the manager's process status and its status code (the
+    // outcome of its last connection step) are numbers on the wire (the
+    // client reads them so): they are shown as words, the code with its
+    // number.
     auto words = [](TRV_ConfigObj* object) {
         TRV_Field* field = nullptr;
         uint32_t value = 0;
@@ -1274,6 +1276,16 @@ int TRV_HbkServerRunner::CmdTikaStatus()
         if (object->GetField("TCM Process Status", &value) && object->GetFieldByName("TCM Process Status", &field) &&
             field)
             field->SetValue(TRV_GetProcessStatusText(value));
+        field = nullptr;
+        if (object->GetField("TCM Status Code", &value) && object->GetFieldByName("TCM Status Code", &field) &&
+            field) {
+            char meaning[TRV_MAX_NAME] = "no error";
+            if (value != TRV_ERR_NONE && !TRV_GetErrorDescr(value, meaning, sizeof(meaning)))
+                snprintf(meaning, sizeof(meaning), "unknown error");
+            char text[TRV_MAX_NAME + 16];
+            snprintf(text, sizeof(text), "%" PRIu32 " (%s)", value, meaning);
+            field->SetValue(text);
+        }
     };
     return ShowObjectAnswer(&TRV_HarbrookInterface::GetTikaStatus, "Cannot get Tika status.\n", words);
 }

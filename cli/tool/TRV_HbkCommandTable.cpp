@@ -129,7 +129,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
     {.Name = "perf", .CliId = 39, .SavedType = TRV_CMD_PERF, .Handler = &T::CmdBenchmark,
      .Load = &LoadWith<TRV_HbkPerfRunner, &TRV_HbkPerfRunner::ExecuteBenchmarkCommand>,
-     .Syntax = "-dir <Test Directory>"},
+     .Texts = &TRV_HbkPerfRunner::kReportTexts, .Syntax = "-dir <Test Directory>", .Usage = OPTIONS},
     {.Name = "fim_update", .CliId = 3, .SavedType = TRV_CMD_FIM, .Handler = &T::CmdFimUpdate,
      .Load = &LoadWith<TRV_HbkFimRunner, &TRV_HbkFimRunner::LoadFimCommand>, .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},

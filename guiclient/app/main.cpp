@@ -4,6 +4,7 @@
 // desktop and configuration hands over to the running window and ends.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QPointer>
@@ -47,9 +48,21 @@ int main(int argc, char** argv)
     // windows as the user would, in every mode: the main window saves its
     // state, a viewer ends as when closed; exit code 0. Once a stop came,
     // every window is closed, also one that opens after it.
+    // "-help" needs no display.
+    if (IsClientHelpRequest(argc, argv)) {
+        printf("%s", TRV_ClientUsage());
+        return 0;
+    }
     TRV_ServiceSignals::Install();
     TRV_ConfigObj params("Params", nullptr);
     TRV_HbkClientApp application(argc, argv);
+    // What Qt left of the command line is the client's: a word it does not
+    // take stops the start, said, instead of being dropped.
+    std::string refusal;
+    if (!CheckClientParams(argc, argv, &refusal)) {
+        fprintf(stderr, "%s\nUse 'hbkgui -help' for the options.\n", refusal.c_str());
+        return 1;
+    }
     ParseParams(&params, argc, argv);
     QPointer<QWidget> mainWindow;
     bool stopping = false;

@@ -21,7 +21,69 @@ std::string CutParam(std::string text)
     return text;
 }
 
+// The options the client reads; "password" is refused on its own.
+constexpr const char* kClientOptions[] = {"host",   "port",         "user",          "conf_name", "vdr",
+                                          "screen", "reports_mode", "monitors_mode", "no_delete_reports",
+                                          "password"};
+
+bool IsClientOption(const char* name)
+{
+    for (const char* known : kClientOptions) {
+        if (strcmp(name, known) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+int IsClientHelpRequest(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] && (strcmp(argv[i], "-help") == 0 || strcmp(argv[i], "--help") == 0))
+            return 1;
+    }
+    return 0;
+}
+
+const char* TRV_ClientUsage()
+{
+    return "Usage: hbkgui [-host <Host>] [-port <Port>] [-user <User Name>] [-conf_name <Name>]\n"
+           "       hbkgui -vdr <Report File | Report Id> [-screen <Screen>]\n"
+           "       hbkgui -reports_mode [-no_delete_reports]\n"
+           "       hbkgui -monitors_mode\n"
+           "\n"
+           "  -host <Host>            The server to connect to (else the saved connection's).\n"
+           "  -port <Port>            Its control port (else the saved connection's).\n"
+           "  -user <User Name>       The user to log in as (else the saved connection's); a password\n"
+           "                          is never taken from the command line.\n"
+           "  -conf_name <Name>       The product configuration's base name (else \"harbrook\").\n"
+           "  -vdr <File | Id>        Opens a report file, or a report of the server by its id, alone.\n"
+           "  -screen <Screen>        The screen that report's window opens on.\n"
+           "  -reports_mode           Opens the server's reports browser alone.\n"
+           "  -no_delete_reports      The reports browser neither archives nor deletes reports.\n"
+           "  -monitors_mode          Opens the disk space monitors window alone.\n"
+           "  -help                   Prints this text.\n"
+           "\n"
+           "Qt's own options (-platform, -style ...) apply as well.\n";
+}
+
+int CheckClientParams(int argc, char** argv, std::string* refusal)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i] ? argv[i] : "";
+        if (argument[0] == '-') {
+            if (!IsClientOption(argument + 1)) {
+                *refusal = std::string("hbkgui: unknown option ") + argument;
+                return 0;
+            }
+        } else if (i == 1) {
+            *refusal = std::string("hbkgui: '") + argument + "' follows no option";
+            return 0;
+        }
+    }
+    return 1;
+}
 
 int WipeCommandLinePassword(int argc, char** argv)
 {

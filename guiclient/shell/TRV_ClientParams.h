@@ -5,6 +5,8 @@
 // its words are dropped.
 #pragma once
 
+#include <string>
+
 class TRV_ConfigObj;
 
 // Longest option value (the joined words), in bytes; longer values are cut
@@ -19,3 +21,15 @@ int ParseParams(TRV_ConfigObj* params, int argc, char** argv);
 // place (the process list shows them no longer) and the client must not
 // start, since the value is never used. 0 otherwise.
 int WipeCommandLinePassword(int argc, char** argv);
+
+// 1 when an argument is "-help" or "--help": the client prints
+// TRV_ClientUsage() and starts nothing.
+int IsClientHelpRequest(int argc, char** argv);
+
+// How to start the client, with its options ("-help").
+const char* TRV_ClientUsage();
+
+// 1 when every option is one the client reads and no word comes before the
+// first option; else 0 with the refusal's text (one line) in *refusal. Run
+// on the arguments Qt has left (its own options taken away).
+int CheckClientParams(int argc, char** argv, std::string* refusal);

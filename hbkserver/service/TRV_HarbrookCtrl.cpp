@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "agents/TRV_HarbrookFact.h"
 #include "commands/TRV_Command.h"
@@ -55,6 +57,36 @@ constexpr const char* kNoActionCtrl = "Cannot create server action controller";
 constexpr uint32_t kReadyStep = 100;
 // The longest wait for another program's lock of the configuration file.
 constexpr uint32_t kConfigLockWaitMs = 3000;
+
+// The options the server reads, and those of them whose value is a port.
+constexpr const char* kServerOptions[] = {"console", "conf_name", "control_port", "web_server_port"};
+constexpr const char* kPortOptions[] = {"control_port", "web_server_port"};
+
+template <size_t N>
+bool IsOneOf(const std::string& name, const char* const (&names)[N])
+{
+    for (const char* known : names) {
+        if (name == known)
+            return true;
+    }
+    return false;
+}
+
+// A port: decimal digits only, 1 to 65535.
+bool IsPort(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long port = strtoul(text.c_str(), nullptr, 10);
+    return port >= 1 && port <= 65535;
+}
+
+std::string Format(const char* format, const std::string& word)
+{
+    char text[TRV_HBK_PARAM_VALUE_SIZE + 64];
+    snprintf(text, sizeof(text), format, word.c_str());
+    return text;
+}
 
 // Types that run without inputs of their own.
 bool TakesNoInputs(uint32_t type)
@@ -133,8 +165,49 @@ void TRV_HarbrookCtrl::SetStartedCallback(void (*callback)(void*), void* userDat
 
 // ---- command line and configurations
 
+int TRV_HarbrookCtrl::CheckCommandLine(int argc, const char* const* argv, std::string* refusal)
+{
+    // The options with their words joined as ParseCommandLine joins them,
+    // in the order given.
+    std::vector<std::pair<std::string, std::string>> options;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i] ? argv[i] : "";
+        if (word[0] == '-') {
+            const std::string name = word + 1;
+            if (!IsOneOf(name, kServerOptions)) {
+                *refusal = Format(TRV_MSG_CTRL_UNKNOWN_OPTION, word);
+                return 0;
+            }
+            for (const auto& given : options) {
+                if (given.first == name) {
+                    *refusal = Format(TRV_MSG_CTRL_OPTION_TWICE, word);
+                    return 0;
+                }
+            }
+            options.emplace_back(name, std::string());
+            continue;
+        }
+        if (options.empty())
+            continue;  // ParseCommandLine refuses a word before any option
+        std::string& value = options.back().second;
+        value = value.empty() ? std::string(word) : value + " " + word;
+    }
+    for (const auto& [name, value] : options) {
+        if (IsOneOf(name, kPortOptions) && !IsPort(value)) {
+            *refusal = Format(TRV_MSG_CTRL_INVALID_PORT, value.empty() ? std::string("\"\"") : value);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int TRV_HarbrookCtrl::ParseCommandLine(int argc, const char* const* argv)
 {
+    std::string refusal;
+    if (!CheckCommandLine(argc, argv, &refusal)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", refusal.c_str());
+        return 0;
+    }
     std::string current;
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i] ? argv[i] : "";
@@ -408,9 +481,10 @@ void TRV_HarbrookCtrl::ReportFatal(const char* format, ...)
 
 uint16_t TRV_HarbrookCtrl::PortOption(const char* name, uint16_t fallback)
 {
+    // The command line's port was checked when it was parsed.
     uint16_t port = fallback;
-    if (m_Params.IsFieldExists(name))
-        m_Params.GetField(name, &port);
+    if (m_Params.IsFieldExists(name) && !m_Params.GetField(name, &port))
+        port = fallback;
     return port;
 }
 

@@ -67,6 +67,12 @@ constexpr const char* TRV_HBK_ADMIN_PASSWORD_FILE = "admin_password";
 constexpr uint32_t TRV_HBK_PARAM_VALUE_SIZE = 1040;
 // The main loop's wait (ms).
 constexpr uint32_t TRV_HBK_CTRL_POLL = 100;
+// Refusals of the command line, before anything starts: a port option's
+// value that is no port (1 to 65535), an option the server does not know,
+// an option given twice.
+constexpr const char* TRV_MSG_CTRL_INVALID_PORT = "Invalid port - %s";
+constexpr const char* TRV_MSG_CTRL_UNKNOWN_OPTION = "Unknown option - %s";
+constexpr const char* TRV_MSG_CTRL_OPTION_TWICE = "The option %s is given twice";
 
 class TRV_HarbrookCtrl : public TRV_ThreadObj {
 public:
@@ -78,7 +84,13 @@ public:
     // ---- life cycle
     // Parses the command line and loads the configurations.
     int Init(int argc, const char* const* argv);
+    // Fills "Params"; 0 for a command line CheckCommandLine refuses (its
+    // text reported at error level).
     int ParseCommandLine(int argc, const char* const* argv);
+    // The server's options ("console", "conf_name", "control_port",
+    // "web_server_port") each given once, the ports' values each a port:
+    // 1, else 0 with the first refusal's text in *refusal.
+    static int CheckCommandLine(int argc, const char* const* argv, std::string* refusal);
     // Starts the controller thread, which runs Run (daemon mode).
     int StartProcess();
     // Stops the controller thread when it runs (the run shuts down in order

@@ -180,6 +180,10 @@ int RunService(int argc, char** argv)
     // says how to run it, and fails.
     if (!getenv("NOTIFY_SOCKET") && !getenv("INVOCATION_ID")) {
         PrintUsage(stderr);
+        // A word it does not take is named last, where the eye lands.
+        std::string refusal;
+        if (!TRV_HarbrookCtrl::CheckCommandLine(argc, argv, &refusal))
+            fprintf(stderr, "\n%s\n", refusal.c_str());
         return 1;
     }
     if (g_Controller)

@@ -375,7 +375,7 @@ int TRV_DupManager::SetPerformanceMode(uint32_t mode)
         kPerformanceModes, mode, "TRV_DupManager", m_Operation.GetProcessOptions(), &m_FileScanner);
     if (!row)
         return 0;
-    m_BlockDelay = row->BlockDelay;
+    m_BlockDelay = m_Operation.GetProcessOptions()->GetBlockDelay();
     m_PerformanceMode = mode;
     return 1;
 }

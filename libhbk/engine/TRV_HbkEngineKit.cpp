@@ -191,10 +191,11 @@ const TRV_HbkPerformanceMode* TRV_HbkEngineKit::ApplyPerformanceMode(std::span<c
         return nullptr;
     }
     const TRV_HbkPerformanceMode& row = modes[mode];
-    options->SetFileDelay(row.FileDelay);
-    options->SetBlockDelay(row.BlockDelay);
+    const bool carried = options->GetPerfMode() == mode;
+    options->SetFileDelay(carried ? std::max(options->GetFileDelay(), row.FileDelay) : row.FileDelay);
+    options->SetBlockDelay(carried ? std::max(options->GetBlockDelay(), row.BlockDelay) : row.BlockDelay);
     options->SetPerfMode(mode);
     if (scanner)
-        scanner->SetFileDelay(row.FileDelay);
+        scanner->SetFileDelay(options->GetFileDelay());
     return &row;
 }

@@ -97,10 +97,14 @@ public:
     static void SetDiskWaitThreads(TRV_FileScanner* scanner, const TRV_ProcessOptions* options);
 
     // The delays of a mode of the table into the options (with the mode
-    // itself) and the scanner's file delay (when there is a scanner): the
-    // mode's row, or null for a
-    // mode outside the table ("<className>::SetPerformanceMode: invalid
-    // performance mode - N" reported, nothing changed).
+    // itself) and the options' file delay to the scanner (when there is a
+    // scanner): the mode's row, or null for a mode outside the table
+    // ("<className>::SetPerformanceMode: invalid performance mode - N"
+    // reported, nothing changed). The mode the options already carry (an
+    // engine's start) keeps their delays where they are longer than its
+    // pair: a saved command's own delays, -file_delay and -block_delay. A
+    // change to another mode (during a run) takes the mode's pair. The
+    // engine reads the delays from the options afterwards.
     static const TRV_HbkPerformanceMode* ApplyPerformanceMode(std::span<const TRV_HbkPerformanceMode> modes,
                                                               uint32_t mode, const char* className,
                                                               TRV_ProcessOptions* options, TRV_FileScanner* scanner);

@@ -281,8 +281,8 @@ int TRV_FimManager::SetPerformanceMode(uint32_t mode)
         kFimPerformanceModes, mode, "TRV_FimManager", m_Operation.GetProcessOptions(), &m_FileScanner);
     if (!row)
         return 0;
-    m_FileDelay = row->FileDelay;
-    m_BlockDelay = row->BlockDelay;
+    m_FileDelay = m_Operation.GetProcessOptions()->GetFileDelay();
+    m_BlockDelay = m_Operation.GetProcessOptions()->GetBlockDelay();
     m_PerformanceMode = mode;
     return 1;
 }

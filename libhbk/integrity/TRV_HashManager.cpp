@@ -170,7 +170,7 @@ int TRV_HashManager::SetPerformanceMode(uint32_t mode)
         kHashPerformanceModes, mode, "TRV_HashManager", m_Operation.GetProcessOptions(), &m_FileScanner);
     if (!row)
         return 0;
-    m_BlockDelay = row->BlockDelay;
+    m_BlockDelay = m_Operation.GetProcessOptions()->GetBlockDelay();
     m_PerformanceMode = mode;
     return 1;
 }

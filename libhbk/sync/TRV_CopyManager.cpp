@@ -446,7 +446,7 @@ int TRV_CopyManager::SetPerformanceMode(uint32_t mode)
         kCopyPerformanceModes, mode, "TRV_CopyManager", m_Operation.GetProcessOptions(), &m_FileScanner);
     if (!row)
         return 0;
-    m_FileDelay = row->FileDelay;
+    m_FileDelay = m_Operation.GetProcessOptions()->GetFileDelay();
     m_PerformanceMode = mode;
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkActionCommand.h"
+#include "engine/TRV_HbkEngineKit.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
@@ -40,11 +41,7 @@ constexpr uint64_t kRateInterval = 200000;  // microseconds
 constexpr uint32_t kPreviewBackPressure = 62;
 constexpr uint32_t kMaxSourceToken = TRV_MAX_PATH - 1;
 
-struct PerfMode {
-    uint32_t FileDelay;
-    uint32_t BlockDelay;
-};
-constexpr PerfMode kPerfModes[] = {{0, 0}, {5, 1}, {50, 20}};
+constexpr TRV_HbkPerformanceMode kPerfModes[] = {{0, 0}, {5, 1}, {50, 20}};
 
 bool IsPlainName(const char* name)
 {
@@ -444,13 +441,9 @@ int TRV_SyncManager::ValidateSyncOperation()
 
 int TRV_SyncManager::SetPerformanceMode(uint32_t mode)
 {
-    if (mode >= sizeof(kPerfModes) / sizeof(kPerfModes[0])) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncManager::SetPerformanceMode: invalid performance mode - %" PRId32,
-                   static_cast<int32_t>(mode));
+    if (!TRV_HbkEngineKit::ApplyPerformanceMode(kPerfModes, mode, "TRV_SyncManager", m_Operation.GetProcessOptions(),
+                                                nullptr))
         return 0;
-    }
-    m_Operation.GetProcessOptions()->SetFileDelay(kPerfModes[mode].FileDelay);
-    m_Operation.GetProcessOptions()->SetBlockDelay(kPerfModes[mode].BlockDelay);
     m_PerformanceMode = mode;
     return 1;
 }

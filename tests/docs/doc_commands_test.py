@@ -19,6 +19,8 @@ are not compared). Its comment says what is special:
 
 The server commands (-server_...) run against a loopback `hbkserver -console`
 started for them; the test adds "-port N" when the line names no port.
+README.md's "Packages: all N installed." (what the set-up prints) must name
+the number of packages scripts/deps.sh checks.
 
 Usage: doc_commands_test.py BIN_DIR SOURCE_DIR [--show]
 (--show prints each line's output, to copy into the documents.)
@@ -189,6 +191,21 @@ def run_interactive(args, env, cwd):
     return process.returncode, output + (rest or "")
 
 
+def package_count_failures(source):
+    """The set-up's line "Packages: all N installed." where README.md shows
+    it: N is the number of packages scripts/deps.sh checks."""
+    text = open(os.path.join(source, "scripts", "deps.sh")).read()
+    listed = text[text.index("packages=(") + len("packages=("):]
+    listed = listed[:listed.index("\n)")]
+    count = len([word for word in listed.split() if word != '"$@"'])
+    failures = []
+    for number, line in enumerate(open(os.path.join(source, "README.md")).read().splitlines(), 1):
+        match = re.match(r"^Packages: all (\d+) installed\.$", line)
+        if match and int(match.group(1)) != count:
+            failures.append("README.md:%d: %s\n  scripts/deps.sh checks %d packages" % (number, line, count))
+    return failures
+
+
 def main():
     bin_dir = os.path.abspath(sys.argv[1])
     source = os.path.abspath(sys.argv[2])
@@ -204,7 +221,7 @@ def main():
     for sub in ("home", "config", "data", "state", "conf"):
         os.makedirs(os.path.join(places, sub), exist_ok=True)
     programs = {"harbrook": os.path.join(bin_dir, "harbrook"), "hbkserver": os.path.join(bin_dir, "hbkserver")}
-    failures, count, server = [], 0, None
+    failures, count, server = package_count_failures(source), 0, None
     try:
         documents = ["README.md"] + sorted("docs/" + name for name in os.listdir(os.path.join(source, "docs"))
                                            if name.endswith(".md"))

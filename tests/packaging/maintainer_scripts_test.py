@@ -2,10 +2,11 @@
 """Runs the server package's maintainer scripts through installation,
 removal and installation again, against stand-ins for the system's programs
 (deb-systemd-helper keeps the unit's state as the real one does: "disable"
-drops the record that it was enabled, "mask" keeps it), and checks that the
-second installation enables the unit again.
+drops the record that it was enabled, "mask" keeps it, "purge" forgets it),
+and checks that the second installation enables the unit again, also after
+an earlier package's removal that disabled it.
 
-Only "configure" and "remove" run: the stand-ins take the place of every
+Only "install", "configure" and "remove" run: the stand-ins take the place of every
 program that would change the system (adduser, install, hbkserver), and
 purge, which deletes directories, is not run.
 
@@ -69,16 +70,29 @@ def main():
         env = {"PATH": bin_dir + ":/usr/bin:/bin", "STATE_DIR": work}
         unit = "harbrook.service"
         steps = [
+            ("preinst", ["install"], ("none", False), "a first installation's preinst leaves the unit alone"),
             ("postinst", ["configure", ""], ("enabled", False), "a first installation enables the unit"),
             ("prerm", ["remove"], ("enabled", False), "the removal's prerm only stops it"),
             ("postrm", ["remove"], ("enabled", True), "a removal masks the unit and keeps its record"),
-            # dpkg calls the next postinst with the version whose configuration
-            # files stayed: the path of an upgrade.
+            # dpkg calls the next preinst and postinst with the version whose
+            # configuration files stayed: the postinst's path of an upgrade.
+            ("preinst", ["install", "16.8.24"], ("none", True), "the preinst of an installation after a removal"),
             ("postinst", ["configure", "16.8.24"], ("enabled", False),
              "an installation after a removal enables the unit again"),
+            # An earlier package's removal disabled the unit (its record says
+            # disabled, nothing masked): installed again, the unit is enabled
+            # as on a first installation.
+            ("postrm-of-an-earlier-package", ["remove"], ("disabled", False), "an earlier package's removal"),
+            ("preinst", ["install", "16.8.20"], ("none", False), "the preinst of an installation after it"),
+            ("postinst", ["configure", "16.8.20"], ("enabled", False),
+             "an installation after an earlier package's removal enables the unit"),
         ]
+        earlier_postrm = os.path.join(work, "postrm-of-an-earlier-package")
+        with open(earlier_postrm, "w") as out:
+            out.write("#!/bin/sh\n[ \"$1\" = remove ] && deb-systemd-helper disable harbrook.service\nexit 0\n")
         for script, args, expected, what in steps:
-            run(os.path.join(scripts, script), args, env)
+            run(earlier_postrm if script == "postrm-of-an-earlier-package" else os.path.join(scripts, script), args,
+                env)
             got = state(work, unit)
             print("%s %s: %s (enabled: %s, masked: %s)" % (script, " ".join(args), what, got[0], got[1]))
             if got != expected:
@@ -87,6 +101,7 @@ def main():
         os.remove(os.path.join(work, "calls"))
         with open(os.path.join(work, unit + ".state"), "w") as out:
             out.write("disabled\n")
+        run(os.path.join(scripts, "preinst"), ["upgrade", "16.8.24"], env)
         run(os.path.join(scripts, "postinst"), ["configure", "16.8.24"], env)
         if state(work, unit)[0] != "disabled":
             failures.append("an upgrade enabled a unit the administrator had disabled")

@@ -352,6 +352,7 @@ int TRV_TikaDataClientManager::DoProcessClientRelease(TRV_TikaDataClient* client
             DoDeleteClient(client);
             return 1;
         }
+        m_StatusCode = TRV_ERR_NONE;
     }
     if (client->GetDoDelete()) {
         DoDeleteClient(client);
@@ -560,6 +561,8 @@ int TRV_TikaDataClientManager::DoConnectService(uint32_t serviceId, uint32_t* er
     int result = DoValidateServers(status, servers, &m_StatusCode);
     if (!result)
         *error = m_StatusCode;
+    else
+        m_StatusCode = TRV_ERR_NONE;  // the status is the last step's, not the first failure's
     return result;
 }
 
@@ -901,6 +904,8 @@ int TRV_TikaDataClientManager::DoServersStep(TRV_TikaServiceStatus* status, int 
                          : DoDisableServers(status, servers, &m_StatusCode);
     if (!result)
         *error = m_StatusCode;
+    else
+        m_StatusCode = TRV_ERR_NONE;
     return result;
 }
 
@@ -1015,6 +1020,7 @@ int TRV_TikaDataClientManager::DoConnectClient(uint32_t serviceId, uint16_t port
         client->Destroy();
         return 0;
     }
+    m_StatusCode = TRV_ERR_NONE;
     if (!m_ReadyClients.AddClient(client, client->GetClientId())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClientManager::DoConnectClient: cannot add client %" PRIu32
                       " to the ready client list",

@@ -72,7 +72,10 @@ TEST_F(CopyProgramTest, AMoveKeepsASourceEditedWhileItIsCopied)
     TempDir tmp;
     const std::string in = tmp / "in";
     const std::string big = in + "/big.bin";
-    WriteFile(big, std::string(8 << 20, 'o'));
+    // Sixteen blocks with a pause of 50 ms after each: every copy of it
+    // stays open for most of a second after its first bytes, the edit's
+    // window however late this test's thread runs again.
+    WriteFile(big, std::string(4 << 20, 'o'));
     WriteFile(in + "/small.txt", "small");
     const std::string d1 = tmp / "d1";
     const std::string d2 = tmp / "d2";

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
@@ -94,10 +95,11 @@ TEST_F(PerfProgramTest, TooSmallFileSystemIsRefused)
     EXPECT_TRUE(empty);
 }
 
-// A saved benchmark run by -execute saves the report files its options ask
-// for (the native report loads back as a benchmark report); an option it
-// cannot serve is refused before the tests run.
-TEST_F(PerfProgramTest, ASavedBenchmarkSavesItsReports)
+// The benchmark saves the report files its options ask for, run by -perf
+// as by -execute of a saved benchmark (the native report loads back as a
+// benchmark report); an option it cannot serve is refused before the tests
+// run.
+TEST_F(PerfProgramTest, TheBenchmarkSavesItsReports)
 {
     TempDir tmp;
     fs::create_directories(tmp / "disk");
@@ -105,25 +107,44 @@ TEST_F(PerfProgramTest, ASavedBenchmarkSavesItsReports)
                                                              "</dir>\n</perf>\n");
     ProgramResult imported = Run({"-import_command", "-xml", xml});
     ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
-    ProgramResult result = Run({"-execute", "P7", "-save_csv_report", m_Dir / "r.csv", "-save_xml_report",
-                                m_Dir / "r.xml", "-save_report", m_Dir / "r.qrp"});
-    ASSERT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_TRUE(Has(result.Output, "Benchmark Report Saved To:\n\n" + (m_Dir / "r.csv"))) << result.Output;
-    EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r.csv"), "\nRandom Read Test - 1 KB Data Blocks,"));
-    EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r.xml"), "<name>Random Read Test - 1 KB Data Blocks</name>"));
-    const std::string native = ReadWholeFile(m_Dir / "r.qrp");
-    EXPECT_TRUE(Has(native, "PerfState")) << native.substr(0, 200);
+    const std::vector<std::vector<std::string>> starts = {{"-perf", "-dir", tmp / "disk"}, {"-execute", "P7"}};
+    for (const std::vector<std::string>& start : starts) {
+        SCOPED_TRACE(start.front());
+        fs::remove_all(m_Dir / "r");
+        fs::create_directories(m_Dir / "r");
+        std::vector<std::string> args = start;
+        for (const std::string& option : {"-save_csv_report", "r/r.csv", "-save_xml_report", "r/r.xml",
+                                          "-save_html_report", "r/r.html", "-save_text_report", "r/r.txt",
+                                          "-save_pdf_report", "r/r.pdf", "-save_report", "r/r.qrp"})
+            args.push_back(option[0] == 'r' ? m_Dir / option : option);
+        ProgramResult result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Benchmark Report Saved To:\n\n" + (m_Dir / "r/r.csv"))) << result.Output;
+        EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r/r.csv"), "\nRandom Read Test - 1 KB Data Blocks,"));
+        EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r/r.xml"), "<name>Random Read Test - 1 KB Data Blocks</name>"));
+        EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r/r.html"), "Random Read Test - 1 KB Data Blocks"));
+        EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r/r.txt"), "Random Read Test - 1 KB Data Blocks"));
+        EXPECT_EQ(ReadWholeFile(m_Dir / "r/r.pdf").rfind("%PDF", 0), 0u);
+        const std::string native = ReadWholeFile(m_Dir / "r/r.qrp");
+        EXPECT_TRUE(Has(native, "PerfState")) << native.substr(0, 200);
 
-    for (const std::string option : {"save_xlsx_report", "save_json_report", "save_input_list", "save_to_database"}) {
-        SCOPED_TRACE(option);
-        std::vector<std::string> args = {"-execute", "P7", "-" + option};
-        if (option != "save_to_database")
-            args.push_back(m_Dir / "r.out");
-        const ProgramResult refused = Run(args);
-        EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
-        EXPECT_TRUE(Has(refused.Output, "The option '-" + option + "' does not apply to a disk benchmark"))
-            << refused.Output;
-        EXPECT_FALSE(Has(refused.Output, "Performance Results:")) << refused.Output;
-        EXPECT_FALSE(fs::exists(m_Dir / "r.out"));
+        for (const std::string option :
+             {"save_xlsx_report", "save_json_report", "save_input_list", "save_to_database"}) {
+            SCOPED_TRACE(option);
+            args = start;
+            args.push_back("-" + option);
+            if (option != "save_to_database")
+                args.push_back(m_Dir / "r.out");
+            const ProgramResult refused = Run(args);
+            EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
+            // -perf offers only the options it serves; a saved command run
+            // takes every operation's, and the benchmark refuses the rest.
+            EXPECT_TRUE(Has(refused.Output, start.front() == "-perf"
+                                                ? "The command '-perf' has no option '-" + option + "'"
+                                                : "The option '-" + option + "' does not apply to a disk benchmark"))
+                << refused.Output;
+            EXPECT_FALSE(Has(refused.Output, "Performance Results:")) << refused.Output;
+            EXPECT_FALSE(fs::exists(m_Dir / "r.out"));
+        }
     }
 }

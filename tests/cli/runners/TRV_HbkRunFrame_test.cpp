@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,5 +196,88 @@ TEST_F(HbkRunFrameTest, LoadCommandSaysWhichCommandCannotBeRead)
         EXPECT_EQ(operation.Read, command.GetData());
     }
 }
+
+// The delays of the command line and of a saved command reach every
+// engine that has them: 5 files with a pause of 100 ms after each file (or
+// each block, one copy worker) take at least half a second, whatever the
+// engine's performance mode (full speed) says. Only a lower bound: a busy
+// machine takes longer still.
+struct DelayCase {
+    const char* Name;
+    std::function<std::vector<std::string>(const TempDir&)> Args;
+};
+
+class EngineDelayTest : public ProgramTestOf<::testing::TestWithParam<DelayCase>> {};
+
+TEST_P(EngineDelayTest, TheDelayTakesEffect)
+{
+    namespace fs = std::filesystem;
+    constexpr int kFiles = 5;
+    fs::create_directories(m_Dir / "in");
+    for (int i = 0; i < kFiles; ++i)
+        m_Dir.WriteFile("in/f" + std::to_string(i) + ".txt", std::string(100 + i, 'a' + i));
+    for (const char* made : {"mirror", "out", "data"})
+        fs::create_directories(m_Dir / made);
+    std::vector<std::string> args = GetParam().Args(m_Dir);
+    if (args.front() == "-execute") {
+        ProgramResult imported = Run({"-import_command", "-xml", args.back()});
+        ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+        args.pop_back();
+    }
+    args.push_back("-quiet");
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult result = Run(args);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(kFiles * 100)) << result.Output;
+}
+
+std::string SavedCopy(const TempDir& dir)
+{
+    return dir.WriteFile("copy.xml", "<copy name='Slow'>\n  <inputs><dir>" + (dir / "in") +
+                                         "</dir></inputs>\n  <dest>" + (dir / "out") +
+                                         "</dest>\n  <process>\n    <file-delay>100</file-delay>\n  </process>\n"
+                                         "</copy>\n");
+}
+
+using Args = std::vector<std::string>;
+const DelayCase kDelayCases[] = {
+    {"copy",
+     [](const TempDir& d) { return Args{"-copy", "-dir", d / "in", "-dest", d / "out", "-file_delay", "100"}; }},
+    {"copy_blocks",
+     [](const TempDir& d) {
+         return Args{"-copy", "-dir", d / "in", "-dest", d / "out", "-block_delay", "100", "-workers", "1"};
+     }},
+    {"saved_copy", [](const TempDir& d) { return Args{"-execute", "Slow", SavedCopy(d)}; }},
+    // Files one by one: a move that renames a whole input directory has no
+    // file to pause after.
+    {"move",
+     [](const TempDir& d) {
+         return Args{"-move",          "-file",          d / "in/f0.txt", d / "in/f1.txt", d / "in/f2.txt",
+                     d / "in/f3.txt",  d / "in/f4.txt",  "-dest",         d / "out",       "-file_delay", "100"};
+     }},
+    {"sync",
+     [](const TempDir& d) { return Args{"-sync", "-source", d / "in", "-dest", d / "mirror", "-file_delay", "100"}; }},
+    {"sync_blocks",
+     [](const TempDir& d) {
+         return Args{"-sync", "-source", d / "in", "-dest", d / "mirror", "-block_delay", "100", "-workers", "1"};
+     }},
+    {"attributes",
+     [](const TempDir& d) { return Args{"-attributes", "-dir", d / "in", "-set", "READONLY", "-file_delay", "100"}; }},
+    {"analyze", [](const TempDir& d) { return Args{"-analyze", "-dir", d / "in", "-file_delay", "100"}; }},
+    {"duplicates", [](const TempDir& d) { return Args{"-duplicates", "-dir", d / "in", "-file_delay", "100"}; }},
+    {"search", [](const TempDir& d) { return Args{"-search", "*.txt", "-dir", d / "in", "-file_delay", "100"}; }},
+    {"compare",
+     [](const TempDir& d) {
+         return Args{"-compare", "-source", d / "in", "-dest", d / "mirror", "-file_delay", "100"};
+     }},
+    {"compress",
+     [](const TempDir& d) { return Args{"-compress", "-dir", d / "in", "-dest", d / "out/", "-file_delay", "100"}; }},
+    {"scan_dups",
+     [](const TempDir& d) { return Args{"-scan_dups", "-dir", d / "in", "-data", d / "data", "-file_delay", "100"}; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineDelayTest, ::testing::ValuesIn(kDelayCases),
+                         [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

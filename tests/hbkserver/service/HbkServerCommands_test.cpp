@@ -145,8 +145,9 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
         {{"-server_stop_all"}, 1, {"No active tasks to stop.\n"}},
         {{"-server_task_status"}, 1, {"Task ID is missing.\n"}},
         {{"-server_export_config"}, 0, {"Harbrook configuration exported to:\n\n"}},
-        // The mode and the process status of the text extraction in words.
-        {{"-server_tika_status"}, 0, {"Tika Mode", ": Disabled\n", ": Idle\n"}},
+        // The mode, the process status and the status code of the text
+        // extraction in words.
+        {{"-server_tika_status"}, 0, {"Tika Mode", ": Disabled\n", ": Idle\n", ": 0 (no error)\n"}},
         // One monitor shows as its row of the list does.
         {{"-server_show_space_monitors"}, 0, {"0 1 Disk / Monitor", "Path: /"}},
         {{"-server_show_space_monitor", "0"}, 0, {"0 1 Disk / Monitor", "Path: /"}},

@@ -457,4 +457,38 @@ TEST_F(HbkServerProgram, WithoutAServiceManagerOnlyAnExactFirstConsoleOptionRuns
     }
 }
 
+// A port that is no port, an option given twice or one the server does not
+// know is refused before anything starts (exit code 1), never replaced by
+// the configuration's port; by hand, without -console, the usage is
+// followed by the word it did not take.
+TEST_F(HbkServerProgram, AFaultyCommandLineIsRefusedBeforeAnythingListens)
+{
+    const std::string port = std::to_string(m_Port);
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Refusal;
+    } cases[] = {
+        {{"-console", "-control_port", "2440x"}, "Invalid port - 2440x"},
+        {{"-console", "-control_port", "70000"}, "Invalid port - 70000"},
+        {{"-console", "-control_port", "0"}, "Invalid port - 0"},
+        {{"-console", "-control_port", "-1"}, "Unknown option - -1"},
+        {{"-console", "-control_port", ""}, "Invalid port - \"\""},
+        {{"-console", "-control_port"}, "Invalid port - \"\""},
+        {{"-console", "-control_port", port, port}, "Invalid port - " + port + " " + port},
+        {{"-console", "-control_port", port, "-control_port", port}, "The option -control_port is given twice"},
+        {{"-console", "-control_port", port, "-web_server_port", "24441x"}, "Invalid port - 24441x"},
+        {{"-console", "-control_port", port, "-hlep"}, "Unknown option - -hlep"},
+        {{"-hlep"}, "\nUnknown option - -hlep\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Refusal);
+        ServerProcess server(c.Args, m_Places.Env);
+        EXPECT_EQ(server.Finish(20), 1) << server.Output;
+        EXPECT_NE(server.Output.find(c.Refusal), std::string::npos) << server.Output;
+        EXPECT_EQ(server.Output.find("Started on"), std::string::npos) << server.Output;
+        EXPECT_EQ(server.Output.find("Initialization Completed"), std::string::npos) << server.Output;
+        EXPECT_FALSE(Listening(m_Port));
+    }
+}
+
 }  // namespace

@@ -259,14 +259,18 @@ TEST(HarbrookCtrlCommandLine, OptionsAndTheirWordsFillParams)
         std::vector<const char*> Args;
         int Result;
         std::vector<std::pair<const char*, const char*>> Fields;
+        const char* Refusal = nullptr;
     } cases[] = {
         {{"-console", "-control_port", "9000"}, 1, {{"console", ""}, {"control_port", "9000"}}},
-        // Words are joined by blanks; an option given twice keeps one field.
-        {{"-conf_name", "a", "b", "-conf_name", "c"}, 1, {{"conf_name", "a b c"}}},
+        // Words are joined by blanks.
+        {{"-conf_name", "a", "b"}, 1, {{"conf_name", "a b"}}},
         // A value word after "-console" is its value and nothing else.
         {{"-console", "9000"}, 1, {{"console", "9000"}}},
-        // Any other option is kept without effect.
-        {{"-whatever"}, 1, {{"whatever", ""}}},
+        // An option given twice, or one the server does not read, is
+        // refused: a slip never runs the server with another setting.
+        {{"-conf_name", "a", "-conf_name", "c"}, 0, {}, "The option -conf_name is given twice"},
+        {{"-whatever"}, 0, {}, "Unknown option - -whatever"},
+        {{"-control_port", "9000x"}, 0, {}, "Invalid port - 9000x"},
         // A value word before any option fails.
         {{"stray", "-console"}, 0, {}},
         // A value longer than the option buffer is refused, not cut.
@@ -284,6 +288,8 @@ TEST(HarbrookCtrlCommandLine, OptionsAndTheirWordsFillParams)
             ASSERT_NE(field, nullptr) << name;
             EXPECT_STREQ(field, value) << name;
         }
+        if (c.Refusal)
+            EXPECT_TRUE(capture.Contains(c.Refusal)) << c.Refusal;
     }
 }
 

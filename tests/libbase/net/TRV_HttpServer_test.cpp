@@ -468,12 +468,37 @@ TEST(TRV_HttpServer, SlowReadersLockNobodyOut)
 // closed, four times as many as the server's connections: the connections
 // the server closes to make room leave it at once (their queued replies
 // dropped), so that a fresh client always reaches the server and is served.
+// Counted over the run: each of five fresh clients, each coming once the
+// server has closed more of the flood's connections, is served within the
+// bound; how many a busy machine fits into a second is not the promise.
 TEST(TRV_HttpServer, ClientsThatNeverReadLockNobodyOut)
 {
     tagTRV_HTTP_SETTINGS settings;
     settings.ConnectionLimit = 32;
     settings.PerAddressLimit = 8;
-    ExpectFreshClientsServed(Attack::NeverReader, 32, 16, settings);
+    ServerFixture fixture(settings);
+    ASSERT_NE(fixture.Port, 0);
+    TRV_HttpConnectionPool* pool = fixture.Server->GetPool();
+    SlowClients slow(fixture.Port, Attack::NeverReader, 32, 16);
+    ASSERT_TRUE(test_support::Eventually([&] { return slow.Opened() >= 32; }));
+    ASSERT_TRUE(test_support::Eventually([&] { return pool->GetSlowReplyCount() >= 16; }));
+    constexpr int kFreshClients = 5;
+    int served = 0;
+    for (int i = 0; i < kFreshClients; ++i) {
+        const int closed = slow.ClosedByServer();
+        ASSERT_TRUE(test_support::Eventually([&] { return slow.ClosedByServer() > closed; }))
+            << "the server closes the flood's connections, fresh client " << i;
+        const auto start = std::chrono::steady_clock::now();
+        test_support::CpuWaitBound bound(2000);
+        const http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(reply.Body, "<feed/>") << "fresh client " << i;
+        EXPECT_LT(took.count(), bound.Ms()) << "fresh client " << i;
+        served += reply.Body == "<feed/>" ? 1 : 0;
+    }
+    EXPECT_EQ(served, kFreshClients);
+    EXPECT_GT(pool->GetClosedCount(), 0u);
 }
 
 // A client that pipelines more requests than the bound and reads as fast

@@ -180,6 +180,41 @@ TEST_F(EngineKitTest, PerformanceModes)
     EXPECT_EQ(options.GetPerfMode(), 2u);
 }
 
+// An engine's start applies the mode its options carry: delays set before
+// it (a saved command's own, -file_delay, -block_delay) hold where they
+// are longer than the mode's pair, and the scanner waits what the options
+// say; a change to another mode during a run takes the mode's pair.
+TEST_F(EngineKitTest, TheCarriedModeKeepsLongerDelays)
+{
+    struct Case {
+        const char* Name;
+        uint32_t CarriedMode, FileDelay, BlockDelay, Mode;
+        uint32_t ExpectedFile, ExpectedBlock;
+    } cases[] = {
+        {"full speed with both delays given", 0, 100, 50, 0, 100, 50},
+        {"full speed with a file delay only", 0, 40, 0, 0, 40, 0},
+        {"a slower mode with shorter delays", 2, 3, 7, 2, 10, 20},
+        {"a slower mode with a longer file delay", 2, 60, 0, 2, 60, 20},
+        {"a change to full speed", 2, 60, 50, 0, 0, 0},
+        {"a change to a slower mode", 0, 100, 100, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRV_FileScanner scanner(&m_User, nullptr);
+        TRV_ProcessOptions options;
+        options.SetPerfMode(c.CarriedMode);
+        options.SetFileDelay(c.FileDelay);
+        options.SetBlockDelay(c.BlockDelay);
+        ASSERT_NE(TRV_HbkEngineKit::ApplyPerformanceMode(TRV_HBK_PERFORMANCE_MODES, c.Mode, "TRV_TestManager",
+                                                         &options, &scanner),
+                  nullptr);
+        EXPECT_EQ(options.GetFileDelay(), c.ExpectedFile);
+        EXPECT_EQ(options.GetBlockDelay(), c.ExpectedBlock);
+        EXPECT_EQ(options.GetPerfMode(), c.Mode);
+        EXPECT_EQ(scanner.GetFileDelay(), c.ExpectedFile);
+    }
+}
+
 // One formatter for every kind of status value.
 TEST(HbkStatusTable, RowsFormatTheirKind)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -12,9 +13,10 @@
 #include "fs/TRV_FileTask.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "settings/TRV_PZipOperation.h"
+#include "support/Eventually.h"
+#include "support/TempDir.h"
 #include "support/XmlTestSupport.h"
 #include "zip/TRV_PZipReport.h"
-#include "support/Eventually.h"
 
 namespace {
 
@@ -25,16 +27,28 @@ protected:
           m_Report(&m_Product, &m_User, &m_Params), m_Display(&m_Product, &m_User, &m_Params)
     {
         m_Operation.SetMaxResults(100);
-        Offer("/d/a.txt", 1000, 100);
-        Offer("/d/b.log", 500, 400);
+        // Paths in the test's own directory, where nothing is: their owners
+        // cannot be read.
+        Offer(m_Dir / "d/a.txt", 1000, 100);
+        Offer(m_Dir / "d/b.log", 500, 400);
         Offer("", 10, 1);
-        Offer("/d/c.txt", 300, 300);
+        Offer(m_Dir / "d/c.txt", 300, 300);
     }
 
-    void Offer(const char* path, uint64_t size, uint64_t compressed)
+    // The offered paths of the names, each followed by a blank, as a pass
+    // lists them.
+    std::string Listed(std::initializer_list<const char*> names) const
+    {
+        std::string listed;
+        for (const char* name : names)
+            listed += m_Dir / ("d/" + std::string(name)) + " ";
+        return listed;
+    }
+
+    void Offer(const std::string& path, uint64_t size, uint64_t compressed)
     {
         TRV_FileTask task;
-        task.SetFullName(path);
+        task.SetFullName(path.c_str());
         task.SetSize(size);
         uint32_t error = 0;
         m_Report.AddResult(&m_Operation, &task, compressed, &error);
@@ -54,6 +68,7 @@ protected:
         return paths;
     }
 
+    TempDir m_Dir;
     TRV_HbkConfig m_Product;
     TRV_ConfigObj m_Params;
     TRV_HbkConfigUser m_User;
@@ -72,7 +87,7 @@ TEST_F(PZipDisplayTest, UnfilteredPassPushesNamedEntries)
     m_Display.BuildStatusString(status, sizeof(status));
     EXPECT_STREQ(status, "Compression Preview");
     int started = 0;
-    EXPECT_EQ(Pass(0, 0xFFFFFFFF, &started), "/d/a.txt /d/b.log /d/c.txt ");
+    EXPECT_EQ(Pass(0, 0xFFFFFFFF, &started), Listed({"a.txt", "b.log", "c.txt"}));
     EXPECT_EQ(m_Display.GetReadyResultCount(), 4u);
     EXPECT_EQ(m_Display.GetSubmittedFiles(), 3u);
     m_Display.BuildStatusString(status, sizeof(status));
@@ -93,7 +108,7 @@ TEST_F(PZipDisplayTest, FiltersByRulesAndOwners)
     test_support::ParsedXml rules("<rules><extension>txt</extension></rules>");
     TRV_SearchRuleFactory factory(nullptr, 1);
     ASSERT_EQ(m_Display.GetFilter()->ImportXml(rules.Root(), &factory), 1);
-    EXPECT_EQ(Pass(1, 0, &started), "/d/a.txt /d/c.txt ");
+    EXPECT_EQ(Pass(1, 0, &started), Listed({"a.txt", "c.txt"}));
     EXPECT_EQ(m_Report.GetFiles()->GetHead()->m_Item->FilterMatch, 1u);
     EXPECT_EQ(m_Report.GetFiles()->GetHead()->m_Next->m_Item->FilterMatch, 0u);
     m_Display.StopProcess(1);
@@ -102,5 +117,5 @@ TEST_F(PZipDisplayTest, FiltersByRulesAndOwners)
     EXPECT_EQ(Pass(1, 3, &started), "");
     m_Display.StopProcess(0);
     m_Display.GetUserFilter()->AddItemToTail(0, "Unknown");
-    EXPECT_EQ(Pass(1, 3, &started), "/d/a.txt /d/b.log /d/c.txt ");
+    EXPECT_EQ(Pass(1, 3, &started), Listed({"a.txt", "b.log", "c.txt"}));
 }

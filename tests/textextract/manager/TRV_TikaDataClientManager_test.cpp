@@ -170,9 +170,17 @@ TEST(TikaDataClientManager, ReconnectsToAServiceHostThatCameBack)
     ASSERT_TRUE(capture.WaitFor(connected, 5000));
     ASSERT_TRUE(host.WaitForOutput("Tika server 0 added on port")) << host.Output();
 
+    // No error once connected, whatever the attempts before the host
+    // listened met.
+    EXPECT_TRUE(test_support::Eventually([&] { return manager.GetStatusCode() == TRV_ERR_NONE; }))
+        << manager.GetStatusCode();
+
     host.Kill();
     size_t before = capture.Count();
     EXPECT_TRUE(capture.WaitFor("Disconnect Tika service 0 @ 127.0.0.1", 5000, before));
+    // The status code is that of the failed connection while the host is
+    // gone ...
+    EXPECT_TRUE(test_support::Eventually([&] { return manager.GetStatusCode() != TRV_ERR_NONE; }));
     before = capture.Count();
     size_t output = host.Output().size();
     ASSERT_TRUE(host.Start());
@@ -180,6 +188,9 @@ TEST(TikaDataClientManager, ReconnectsToAServiceHostThatCameBack)
     // starts a Java server: on a loaded machine that takes a while.
     EXPECT_TRUE(capture.WaitFor(connected, 30000, before));
     EXPECT_TRUE(host.WaitForOutput("Tika server 0 added on port", 30000, output)) << host.Output();
+    // ... and no error once it is back, not a number kept from before.
+    EXPECT_TRUE(test_support::Eventually([&] { return manager.GetStatusCode() == TRV_ERR_NONE; }))
+        << manager.GetStatusCode();
     manager.StopAll();
 }
 
