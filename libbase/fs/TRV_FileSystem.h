@@ -43,6 +43,9 @@ struct tagTRV_FILE_INFO {
     // 100 ns units of FileDate round down.
     uint32_t AccessNsec;
     uint32_t ModificationNsec;
+    // The status change time (ctime: a write, a rename, a change of mode
+    // or owner set it), 100 ns units since 1601 as FileDate's.
+    uint64_t ChangeDate;
 };
 
 // TRV_GetFileInfo flags. Without TRV_FILE_INFO_FOLLOW_LINKS a symbolic link

@@ -1223,11 +1223,19 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
         const std::string root = FindDestRoot(directory);
         // Only the file the scan listed, in the directory it listed it
         // from, reached from the destination's root without following a
-        // link.
+        // link, and only as the scan saw it: a program that rewrote it in
+        // place since (same size, new times) keeps its edit, and one
+        // writing while it goes cannot lose one (TRV_TreeWalker renames it
+        // aside before the last check).
         const tagTRV_TREE_FILE_CHECK check{action->FileDevice, action->FileInode, action->DestSize,
                                            action->DestDirDevice, action->DestDirInode};
+        const tagTRV_TREE_FILE_TIMES times{action->DestTime, action->FileChangeTime};
+        TRV_TreeWalker walker;
         if (!root.empty())
-            ok = TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error);
+            ok = walker.RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
+        // Whatever else tells the file is not the scan's: changed since.
+        if (!ok && error == TRV_ERR_INVALID_FILE)
+            error = TRV_ERR_FILE_CHANGED;
     } else {
         path = action->FileName ? action->FileName : "";
     }

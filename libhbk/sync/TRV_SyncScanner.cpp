@@ -323,6 +323,7 @@ int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::s
     action->DestDirInode = seen.ToInode;
     action->FileDevice = seen.FileDevice;
     action->FileInode = seen.FileInode;
+    action->FileChangeTime = seen.FileChangeTime;
     action->Flags = flags;
     if (name) {
         action->FileName = m_Report->CopyName(name, "TRV_SyncScanner::SourceDirCallback");
@@ -454,6 +455,7 @@ tagTRV_SYNC_SEEN TRV_SyncScanner::Seen(const tagTRV_SYNC_CONTEXT* context, int f
     if (file) {
         seen.FileDevice = file->Device;
         seen.FileInode = file->Inode;
+        seen.FileChangeTime = file->ChangeDate;
     }
     return seen;
 }

@@ -4,7 +4,12 @@
 // side, a compressed file, and the two-way mode's state.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +17,14 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
+#include "fs/TRV_TreeWalker.h"
 #include "rules/TRV_SearchRule.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -438,6 +446,201 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLateEdits, ::testing::ValuesIn(kLateEd
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
+
+// A file the run deletes that another program edits meanwhile, in place
+// (same size: a database page, a record file, dd conv=notrunc) or by an
+// append: the edit is never deleted with it. The deletion is planned
+// (deleted on A since the sides agreed; a mirror's destination-only file),
+// the edit lands after the plan, or on the file while the run has it
+// renamed aside for its last check; the kept file is said, and the next
+// two-way run copies the edit back.
+struct DeleteEditCase {
+    const char* What;
+    uint32_t Mode;
+    bool Append;       // else rewritten in place, its size kept
+    bool KeepTime;     // the modification time put back after the edit
+    bool WhileAside;   // edited while the run has it renamed aside
+};
+
+const DeleteEditCase kDeleteEdits[] = {
+    {"in place after the plan", TRV_SYNC_MODE_STW, false, false, false},
+    {"append after the plan", TRV_SYNC_MODE_STW, true, false, false},
+    {"in place while aside", TRV_SYNC_MODE_STW, false, false, true},
+    {"append while aside", TRV_SYNC_MODE_STW, true, false, true},
+    {"mirror, in place after the plan", TRV_SYNC_MODE_SD, false, false, false},
+    {"mirror, in place while aside", TRV_SYNC_MODE_SD, false, false, true},
+};
+
+// Writes the edit through a descriptor as an editor does: over the first
+// bytes, or at the end.
+void EditThrough(int fd, bool append)
+{
+    const char* text = append ? "+appended" : "EDIT";
+    if (append)
+        lseek(fd, 0, SEEK_END);
+    ASSERT_EQ(write(fd, text, strlen(text)), static_cast<ssize_t>(strlen(text)));
+}
+
+void EditInPlace(const std::string& path, bool append, bool keepTime)
+{
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0) << path;
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0) << path;
+    EditThrough(fd, append);
+    if (keepTime) {
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        futimens(fd, times);
+    }
+    close(fd);
+}
+
+bool g_AsideAppend = false;
+
+void EditAside(int dirFd, const char* asideName)
+{
+    const int fd = openat(dirFd, asideName, O_WRONLY);
+    if (fd >= 0) {
+        EditThrough(fd, g_AsideAppend);
+        close(fd);
+    }
+}
+
+class SyncDeleteEdits : public ::testing::TestWithParam<DeleteEditCase> {};
+
+TEST_P(SyncDeleteEdits, AnEditMadeWhileTheRunDeletesIsKept)
+{
+    const DeleteEditCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    const std::string content = "0123456789 record";
+    const std::string edited = c.Append ? content + "+appended" : "EDIT" + content.substr(4);
+    SyncFixture fixture(tmp / "state");
+    if (c.Mode == TRV_SYNC_MODE_STW) {
+        WriteSyncFile(a + "/d/f.txt", content);
+        WriteSyncFile(a + "/keep.txt", "keep");
+        ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+        ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+        std::filesystem::remove(a + "/d/f.txt");
+    } else {
+        WriteSyncFile(a + "/keep.txt", "keep");
+        WriteSyncFile(b + "/d/f.txt", content);
+        std::filesystem::create_directories(a + "/d");
+    }
+    const std::string target = b + "/d/f.txt";
+    std::unique_ptr<TRV_SyncManager> manager;
+    if (c.WhileAside) {
+        g_AsideAppend = c.Append;
+        TRV_TreeWalker::SetAsideHookForTest(&EditAside);
+        manager = std::make_unique<TRV_SyncManager>(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(a, b, c.Mode, TRV_SYNC_PROCESS_STREAM);
+        fixture.Run(manager.get(), operation.get());
+        TRV_TreeWalker::SetAsideHookForTest(nullptr);
+    } else {
+        manager = PlanThenCarryOut(&fixture, a, b, c.Mode, [&] { EditInPlace(target, c.Append, c.KeepTime); });
+    }
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(SideHolds(target), edited);
+    EXPECT_EQ(std::string(manager->GetStatusString()), "Synchronization Completed With Errors");
+    bool said = false;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        said = said || (node->m_Item->GetName() == target &&
+                        std::string(node->m_Item->GetDescription()).find(
+                            "The file changed during the operation: left as it is") != std::string::npos);
+    EXPECT_TRUE(said);
+    // Nothing left under an aside name.
+    EXPECT_EQ(ListSyncTree(b + "/d"), std::vector<std::string>{"f.txt=" + edited});
+    if (c.Mode == TRV_SYNC_MODE_STW) {
+        ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(SideHolds(a + "/d/f.txt"), edited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncDeleteEdits, ::testing::ValuesIn(kDeleteEdits),
+                         [](const ::testing::TestParamInfo<DeleteEditCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+// Editors at work while a two-way run deletes a directory's files (deleted
+// on A since the sides agreed): one rewrites each of B's files in place,
+// one appends to each; every edit that landed is on a side after the run,
+// and each file kept is said.
+TEST(SyncDeleteEdits, EditorsAtWorkDuringADeletingRunLoseNoEdit)
+{
+    constexpr int kFiles = 400;
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append editor" : "in-place editor");
+        TempDir tmp;
+        const std::string a = tmp / "A";
+        const std::string b = tmp / "B";
+        const std::string content = "record 00000000 of a file";
+        for (int i = 0; i < kFiles; ++i)
+            WriteSyncFile(a + "/d/f" + std::to_string(i), content);
+        WriteSyncFile(a + "/keep.txt", "keep");
+        SyncFixture fixture(tmp / "state");
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        for (int i = 0; i < kFiles; ++i)
+            std::filesystem::remove(a + "/d/f" + std::to_string(i));
+        // Once the run's deletions have begun, the editor goes through the
+        // files from the last, the run from the first: each file is edited
+        // once, some before the run reaches it, some while it deletes it.
+        std::atomic<bool> started{false};
+        std::vector<int> edited(kFiles, 0);
+        std::thread editor([&] {
+            while (!started.load())
+                std::this_thread::yield();
+            const std::string first = b + "/d/f0";
+            for (int spin = 0; spin < 2000000 && std::filesystem::exists(first); ++spin)
+                std::this_thread::yield();
+            for (int i = kFiles - 1; i >= 0; --i) {
+                const int fd = open((b + "/d/f" + std::to_string(i)).c_str(), O_WRONLY);
+                if (fd < 0)
+                    continue;
+                const char* text = append ? "+edit" : "EDIT";
+                if (append)
+                    lseek(fd, 0, SEEK_END);
+                edited[i] = write(fd, text, strlen(text)) == static_cast<ssize_t>(strlen(text));
+                close(fd);
+            }
+        });
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+        ASSERT_TRUE(manager.Init(operation.get(), "Sync Test", 1));
+        started = true;
+        SyncFixture::Start(&manager);
+        editor.join();
+        std::set<std::string> said;
+        for (auto* node = manager.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+            said.insert(node->m_Item->GetName());
+        int lost = 0;
+        int kept = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            if (!edited[i])
+                continue;
+            const std::string path = b + "/d/f" + std::to_string(i);
+            const std::string now = SideHolds(path);
+            if (now == content || now == "(none)") {
+                ++lost;
+                continue;
+            }
+            ++kept;
+            // Copied to A (edited before the scan listed it), or kept and
+            // said.
+            if (SideHolds(a + "/d/f" + std::to_string(i)) != now)
+                EXPECT_EQ(said.count(path), 1u) << path;
+        }
+        EXPECT_EQ(lost, 0);
+        // The next run copies the kept edits back to A.
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(ListSyncTree(a).size(), static_cast<size_t>(kept + 2));
+        EXPECT_EQ(ListSyncTree(a), ListSyncTree(b));
+    }
+}
 
 // Two edits of one file since the last agreement (or on a first run,
 // without one): both are kept whatever their times, the newer under the
