@@ -1057,6 +1057,8 @@ TEST(SyncRules, TreeDeleteKeepsWhatTheRulesDoNotSelect)
     SyncFixture fixture(tmp / "state");
     TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
     auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    // The source is empty: a mirror of it is asked for.
+    operation->SetAllowEmptied(1);
     TRV_SearchRuleFactory factory(fixture.User(), 1);
     TRV_SearchRule* rule = nullptr;
     ASSERT_TRUE(operation->GetSearchRules()->AddRule(&factory, "NAME", &rule));
@@ -1082,6 +1084,8 @@ TEST(SyncLinks, PlantedLinkIsRemovedAsALink)
     SyncFixture fixture(tmp / "state");
     TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
     auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    // The source is empty: a mirror of it is asked for.
+    operation->SetAllowEmptied(1);
     ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
     EXPECT_TRUE(ListSyncTree(d).empty());
     EXPECT_EQ(ReadSyncFile(outside + "/precious.txt"), "precious");
