@@ -1,6 +1,7 @@
 #include "sync/TRV_SyncScanner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cstring>
 #include <memory>
@@ -44,6 +45,8 @@ constexpr const char* kGoOnWithEmptied = "-sync_allow_emptied goes on";
 constexpr uint32_t kMaxConflictNumber = 999999;
 
 thread_local TRV_Event* t_StopEvent = nullptr;
+
+std::atomic<int (*)(const char*)> g_CoarseTimesForTest{nullptr};
 
 // Listings reused by nesting level on each thread: a listing stays alive
 // while the subdirectories it names are compared.
@@ -223,6 +226,8 @@ int TRV_SyncScanner::ProcessSyncPair(uint32_t pair, const std::string& source, c
     // are equal; elsewhere a time is compared exactly (as rsync does).
     if (pair < m_CoarseTimes.size()) {
         auto coarse = [](const std::string& path) {
+            if (int (*seam)(const char*) = g_CoarseTimesForTest.load())
+                return seam(path.c_str()) != 0;
             tagTRV_FILE_SYSTEM_INFO info{};
             uint32_t infoError = 0;
             return TRV_GetFileSystemInfo(path.c_str(), &info, &infoError) &&
@@ -653,6 +658,11 @@ bool TRV_SyncScanner::DeletesDest() const
 {
     return m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD || m_SyncMode == TRV_SYNC_MODE_CSD ||
            m_SyncMode == TRV_SYNC_MODE_CSUD;
+}
+
+void TRV_SyncScanner::SetCoarseTimesForTest(int (*coarse)(const char* path))
+{
+    g_CoarseTimesForTest.store(coarse);
 }
 
 int TRV_SyncScanner::IsCoarse(const tagTRV_SYNC_CONTEXT* context) const

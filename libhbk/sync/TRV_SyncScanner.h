@@ -202,6 +202,12 @@ private:
     // The context of a subdirectory of both sides.
     tagTRV_SYNC_CONTEXT Child(tagTRV_SYNC_CONTEXT* context, const char* name) const;
 
+public:
+    // Tests only: tells which paths are on a file system that keeps times
+    // to 2 seconds, in place of the file system's type (a FAT mount cannot
+    // be made everywhere). Null: the type decides.
+    static void SetCoarseTimesForTest(int (*coarse)(const char* path));
+
 protected:
     TRV_SyncManager* m_Manager;
     TRV_SyncOperation* m_Operation;

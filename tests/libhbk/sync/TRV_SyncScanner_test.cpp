@@ -18,6 +18,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -30,7 +31,9 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "support/TempDir.h"
+#include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_SyncPlan.h"
+#include "sync/TRV_SyncScanner.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -938,25 +941,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLinkDir,
                              return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
                          });
 
-// A side that holds none of what the last completed run left (what the
-// mount point of a disk not mounted looks like), or whose root is on
-// another file system than then, empties nothing: the pair is left as it
-// is and the run ends with errors, unless -sync_allow_emptied lets it go
-// on. Both two-way modes.
+// A side whose root is empty while the last completed run left entries
+// there (what the mount point of a disk not mounted looks like), or whose
+// root is on another file system than then, empties nothing: the pair is
+// left as it is and the run ends with errors, unless -sync_allow_emptied
+// lets it go on; a side found so stays refused when a name the record
+// holds is written back into it. A rename of the only entry at a root, or
+// the deletion of a pair's only file, is a change as any other. Both
+// two-way modes.
 struct EmptiedCase {
     const char* What;
-    int Emptied;          // 0: A's entries removed, 1: B's, -1: none
-    bool OtherDevice;     // the record says the roots were on other devices
-    bool Allow;           // -sync_allow_emptied
+    const char* Step;  // "empty A", "empty B", "device", "rename only", "delete only", "write back"
+    bool Allow;        // -sync_allow_emptied
+    bool Refused;
 };
 
 const EmptiedCase kEmptiedCases[] = {
-    {"A emptied", 0, false, false},
-    {"B emptied", 1, false, false},
-    {"A emptied, allowed", 0, false, true},
-    {"root on another file system", -1, true, false},
-    {"root on another file system, allowed", -1, true, true},
+    {"A emptied", "empty A", false, true},
+    {"B emptied", "empty B", false, true},
+    {"A emptied, allowed", "empty A", true, false},
+    {"root on another file system", "device", false, true},
+    {"root on another file system, allowed", "device", true, false},
+    {"only entry renamed", "rename only", false, false},
+    {"only file deleted", "delete only", false, false},
+    {"one name written back into an emptied A", "write back", false, true},
 };
+
+// The run's errors, one a line.
+std::string RunErrors(TRV_SyncManager* manager)
+{
+    std::string out;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        out += std::string("\n  ") + node->m_Item->GetDescription() + " " + node->m_Item->GetName();
+    return out;
+}
 
 class SyncTwoWayEmptied : public ::testing::TestWithParam<std::tuple<EmptiedCase, uint32_t>> {};
 
@@ -964,22 +982,44 @@ TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
 {
     const EmptiedCase& c = std::get<0>(GetParam());
     const uint32_t mode = std::get<1>(GetParam());
+    const std::string step = c.Step;
     TempDir tmp;
     const std::string a = tmp / "A";
     const std::string b = tmp / "B";
     std::filesystem::create_directories(b);
-    for (int i = 0; i < 5; ++i)
-        WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
-    WriteSyncFile(a + "/d/inner.txt", "inner");
+    if (step == "rename only") {
+        for (int i = 0; i < 5; ++i)
+            WriteSyncFile(a + "/Docs/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+    } else if (step == "delete only") {
+        WriteSyncFile(a + "/only.txt", "only");
+    } else {
+        for (int i = 0; i < 5; ++i)
+            WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+        WriteSyncFile(a + "/d/inner.txt", "inner");
+    }
     SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
     ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
     const std::vector<std::string> full = ListSyncTree(a);
     ASSERT_EQ(ListSyncTree(b), full);
-    if (c.Emptied >= 0) {
-        for (const auto& entry : std::filesystem::directory_iterator(c.Emptied ? b : a))
+    auto empty = [](const std::string& root) {
+        for (const auto& entry : std::filesystem::directory_iterator(root))
             std::filesystem::remove_all(entry.path());
+    };
+    if (step == "empty A" || step == "write back")
+        empty(a);
+    if (step == "empty B")
+        empty(b);
+    if (step == "rename only")
+        std::filesystem::rename(a + "/Docs", a + "/Docs2024");
+    if (step == "delete only")
+        std::filesystem::remove(a + "/only.txt");
+    if (step == "write back") {
+        // Found emptied once; then one recorded name is back.
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED_WITH_ERRORS);
+        WriteSyncFile(a + "/f0.txt", "file 0");
     }
-    if (c.OtherDevice) {
+    if (step == "device") {
         // The record's roots as another file system would give them.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "state")) {
             if (!entry.is_regular_file() || entry.path().extension() != ".state")
@@ -996,21 +1036,38 @@ TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
     auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
     operation->SetAllowEmptied(c.Allow ? 1 : 0);
     const uint32_t status = fixture.Run(&manager, operation.get());
-    if (!c.Allow) {
+    if (c.Refused) {
         EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
         EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Errors");
         EXPECT_EQ(ListSyncTree(a), before[0]);
         EXPECT_EQ(ListSyncTree(b), before[1]);
+        // The refusal says how to go on.
+        const auto* node = manager.GetProcessLog()->GetOperationList()->GetHead();
+        ASSERT_TRUE(node);
+        EXPECT_NE(std::string(node->m_Item->GetDescription()).find("-sync_allow_emptied"), std::string::npos)
+            << node->m_Item->GetDescription();
         // Still so at the next run: the record did not move on.
         EXPECT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED_WITH_ERRORS);
         EXPECT_EQ(ListSyncTree(a), before[0]);
+        EXPECT_EQ(ListSyncTree(b), before[1]);
         return;
     }
-    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << RunErrors(&manager);
     // Let go on: the deletion goes across (STW), the accumulating mode
     // restores what the other side holds.
-    const std::vector<std::string> expected =
-        c.Emptied >= 0 && mode == TRV_SYNC_MODE_STW ? std::vector<std::string>() : full;
+    std::vector<std::string> expected = full;
+    if (step == "rename only") {
+        std::vector<std::string> renamed;
+        for (const std::string& entry : full)
+            renamed.push_back("Docs2024" + entry.substr(4));
+        expected = renamed;
+        if (mode == TRV_SYNC_MODE_STA) {
+            expected.insert(expected.end(), full.begin(), full.end());
+            std::sort(expected.begin(), expected.end());
+        }
+    } else if (mode == TRV_SYNC_MODE_STW && step != "device") {
+        expected.clear();
+    }
     EXPECT_EQ(ListSyncTree(a), expected);
     EXPECT_EQ(ListSyncTree(b), expected);
     // The record moved on: the next run goes on without the option.
@@ -1025,6 +1082,207 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEmptied,
                              for (char& ch : name)
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
+                         });
+
+// An end that keeps times to 2 seconds (FAT, exFAT: B here, by the test
+// seam, as a FAT mount cannot be made on every machine that runs the
+// tests): the sides agree on f.txt, then one side's file gets an edit of
+// the same size with a time some seconds after the recorded one. Each side
+// is compared with its own recorded time exactly, so every such edit goes
+// across, whatever the gap; the window is only for a time compared with
+// the other side's.
+struct CoarseEditCase {
+    double Gap;  // seconds after the recorded time
+    bool OnA;    // else on B, the 2-second end
+    uint32_t Mode;
+};
+
+std::vector<CoarseEditCase> CoarseEditCases()
+{
+    std::vector<CoarseEditCase> cases;
+    for (const double gap : {1.0, 2.0, 2.5, 3.0, 4.0}) {
+        for (const bool onA : {true, false}) {
+            for (const uint32_t mode : {TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA})
+                cases.push_back({gap, onA, mode});
+        }
+    }
+    return cases;
+}
+
+std::string g_CoarseRoot;
+
+int CoarseBelowRoot(const char* path)
+{
+    return !g_CoarseRoot.empty() && std::string(path).rfind(g_CoarseRoot, 0) == 0 ? 1 : 0;
+}
+
+class SyncCoarseTimes : public ::testing::TestWithParam<CoarseEditCase> {
+protected:
+    void TearDown() override
+    {
+        TRV_SyncScanner::SetCoarseTimesForTest(nullptr);
+        g_CoarseRoot.clear();
+    }
+};
+
+TEST_P(SyncCoarseTimes, AnEditCloseToTheRecordedTimeGoesAcross)
+{
+    const CoarseEditCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(b);
+    g_CoarseRoot = b;
+    TRV_SyncScanner::SetCoarseTimesForTest(&CoarseBelowRoot);
+    WriteSyncFile(a + "/f.txt", "base text\n");
+    WriteSyncFile(a + "/other.txt", "other");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    const std::string edited = (c.OnA ? a : b) + "/f.txt";
+    const std::string text = c.OnA ? "EDIT ON A\n" : "EDIT ON B\n";
+    WriteSyncFile(edited, text, static_cast<int64_t>(c.Gap * 10000000));
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(a + "/f.txt"), text);
+    EXPECT_EQ(SideHolds(b + "/f.txt"), text);
+    EXPECT_EQ(ListSyncTree(a), ListSyncTree(b));
+    // The sides agree: the next run plans nothing, and neither edit is
+    // taken for the other's.
+    EXPECT_EQ(PlanSync(&fixture, a, b, c.Mode), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, SyncCoarseTimes, ::testing::ValuesIn(CoarseEditCases()),
+                         [](const ::testing::TestParamInfo<CoarseEditCase>& info) {
+                             std::string gap = std::to_string(static_cast<int>(info.param.Gap * 10));
+                             return "gap_" + gap + "ds_" + (info.param.OnA ? "A" : "B") + "_" +
+                                    (info.param.Mode == TRV_SYNC_MODE_STA ? "STA" : "STW");
+                         });
+
+// A pair's state replaced by another pair's (a configuration folder copied
+// or restored over this one): no record of this pair, so nothing B holds
+// alone is deleted, and the run writes the pair's own.
+TEST(SyncTwoWayState, AnotherPairsStateIsNoRecord)
+{
+    TempDir tmp;
+    const std::string a1 = tmp / "A1";
+    const std::string b1 = tmp / "B1";
+    const std::string a2 = tmp / "A2";
+    const std::string b2 = tmp / "B2";
+    WriteSyncFile(a1 + "/shared.txt", "pair 1");
+    WriteSyncFile(a1 + "/only-b.txt", "pair 1");
+    WriteSyncFile(a2 + "/shared.txt", "pair 2");
+    SyncFixture fixture(tmp / "state");
+    auto stateOf = [&](const std::string& a, const std::string& b) {
+        return TRV_SyncPairState::BuildFileName(fixture.User()->GetDataDirectory(), "Sync Test", {{a, b}});
+    };
+    ASSERT_EQ(RunSync(&fixture, a1, b1, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    // A file only on B2, which pair 1's record lists.
+    WriteSyncFile(b2 + "/only-b.txt", "pair 2 only on B");
+    std::filesystem::copy_file(stateOf(a1, b1), stateOf(a2, b2), std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(b2 + "/only-b.txt"), "pair 2 only on B");
+    EXPECT_EQ(SideHolds(a2 + "/only-b.txt"), "pair 2 only on B");
+    // Its own record now: a deletion on A2 goes across.
+    std::filesystem::remove(a2 + "/only-b.txt");
+    ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(b2 + "/only-b.txt"), "(none)");
+}
+
+// A state of an older kind names no roots: taken for no record, its first
+// run deletes nothing.
+TEST(SyncTwoWayState, AStateThatNamesNoRootsDeletesNothing)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/gone.txt", "gone");
+    WriteSyncFile(a + "/keep.txt", "keep");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    const std::string state =
+        TRV_SyncPairState::BuildFileName(fixture.User()->GetDataDirectory(), "Sync Test", {{a, b}});
+    std::string kept;
+    std::istringstream lines(ReadSyncFile(state));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("0 A ", 0) != 0 && line.rfind("0 B ", 0) != 0)
+            kept += line + "\n";
+    }
+    std::ofstream(state, std::ios::binary | std::ios::trunc) << kept;
+    std::filesystem::remove(a + "/gone.txt");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(a + "/gone.txt"), "gone");
+    EXPECT_EQ(SideHolds(b + "/gone.txt"), "gone");
+}
+
+// A mirror (and the other one-way modes that delete) of a source whose
+// root is empty, or on another file system than at the command's last run
+// (a disk that is not mounted), deletes nothing unless -sync_allow_emptied
+// asks for it; a destination that is empty too is no refusal.
+struct MirrorEmptyCase {
+    const char* What;
+    bool OtherDevice;  // else the source emptied
+    bool Allow;
+};
+
+const MirrorEmptyCase kMirrorEmptyCases[] = {
+    {"empty source", false, false},
+    {"empty source, allowed", false, true},
+    {"source on another file system", true, false},
+    {"source on another file system, allowed", true, true},
+};
+
+class SyncMirrorEmptied : public ::testing::TestWithParam<MirrorEmptyCase> {};
+
+TEST_P(SyncMirrorEmptied, AnEmptySourceEmptiesNothing)
+{
+    const MirrorEmptyCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    for (int i = 0; i < 3; ++i)
+        WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_SD), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> full = ListSyncTree(b);
+    ASSERT_EQ(full.size(), 3u);
+    const std::string state =
+        TRV_SyncPairState::BuildFileName(fixture.User()->GetDataDirectory(), "Sync Test", {{a, b}});
+    if (c.OtherDevice) {
+        const std::string text = ReadSyncFile(state);
+        const size_t at = text.find("0 R ");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::ofstream(state, std::ios::binary | std::ios::trunc)
+            << text.substr(0, at) << "0 R 1 2\n" << text.substr(text.find('\n', at) + 1);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            std::filesystem::remove(a + "/f" + std::to_string(i) + ".txt");
+    }
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    operation->SetAllowEmptied(c.Allow ? 1 : 0);
+    const uint32_t status = fixture.Run(&manager, operation.get());
+    if (!c.Allow) {
+        EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(ListSyncTree(b), full);
+        const auto* node = manager.GetProcessLog()->GetOperationList()->GetHead();
+        ASSERT_TRUE(node);
+        EXPECT_NE(std::string(node->m_Item->GetDescription()).find("-sync_allow_emptied"), std::string::npos)
+            << node->m_Item->GetDescription();
+        return;
+    }
+    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    EXPECT_EQ(ListSyncTree(b), ListSyncTree(a));
+    // Gone on once: the next run is no refusal.
+    EXPECT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_SD), TRV_STATUS_COMPLETED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncMirrorEmptied, ::testing::ValuesIn(kMirrorEmptyCases),
+                         [](const ::testing::TestParamInfo<MirrorEmptyCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
                          });
 
 // A mirror compares times exactly where the file system keeps fine times:
