@@ -681,17 +681,52 @@ int TRV_SyncScanner::Differs(const tagTRV_SYNC_CONTEXT* context, uint64_t size, 
 int TRV_SyncScanner::UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
                                            uint64_t time, int destSide) const
 {
+    return UnchangedAt(context, Relative(context, name), size, time, destSide);
+}
+
+int TRV_SyncScanner::UnchangedAt(const tagTRV_SYNC_CONTEXT* context, const std::string& relative, uint64_t size,
+                                 uint64_t time, int destSide) const
+{
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
     int exact = 0;
-    if (!m_State || !m_State->FindFileSide(context->Pair, Relative(context, name),
-                                           context->Reversed ? !destSide : destSide, &lastSize, &lastTime, &exact))
+    if (!m_State ||
+        !m_State->FindFileSide(context->Pair, relative, context->Reversed ? !destSide : destSide, &lastSize,
+                               &lastTime, &exact))
         return 0;
     // The side's own time as the last run saw it there: whatever its file
     // system keeps, an edit gives another (a 2-second step, at the least).
     if (exact)
         return size == lastSize && time == lastTime ? 1 : 0;
     return Differs(context, size, time, lastSize, lastTime) ? 0 : 1;
+}
+
+int TRV_SyncScanner::IsTreeAsRecorded(const tagTRV_SYNC_CONTEXT* context, const char* name)
+{
+    if (!m_State || !m_State->Contains(context->Pair, Relative(context, name), 1))
+        return 0;
+    // Level by level, with a list of the directories still to look at.
+    std::vector<std::pair<std::string, std::string>> pending = {
+        {Join(context->DestPath, name), Relative(context, name)}};
+    while (!pending.empty()) {
+        const auto [path, relative] = pending.back();
+        pending.pop_back();
+        TRV_Directory listing;
+        uint32_t parseError = 0;
+        if (!listing.Parse(path.c_str(), "*", m_ParseFlags, context->Depth + 1, 0, &parseError))
+            return 0;
+        for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
+            if (!UnchangedAt(context, relative + "/" + item->Name, item->Size, item->ModificationDate, 1))
+                return 0;
+        }
+        for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
+            const std::string below = relative + "/" + item->Name;
+            if (item->LinkFlag || !m_State->Contains(context->Pair, below, 1))
+                return 0;
+            pending.emplace_back(Join(path, item->Name), below);
+        }
+    }
+    return 1;
 }
 
 int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
@@ -815,6 +850,17 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // link under its conflict name.
             const tagTRV_DIR_ITEM* destDir = twoWay && !found ? FindName(destDirs, name) : nullptr;
             if (destDir && item->LinkFlag && !IsTempFile(context->SourcePath, item->Name)) {
+                // A directory both sides held, replaced by the link on the
+                // source only since: the change goes across (STW), the
+                // destination's directory removed first as a deleted one
+                // is. Else (also changed there, no record) both are kept.
+                if (m_SyncMode == TRV_SYNC_MODE_STW && !m_HasRules && m_State &&
+                    !m_State->Contains(context->Pair, Relative(context, item->Name), 0) &&
+                    IsTreeAsRecorded(context, item->Name)) {
+                    if (!DestSubdir(context, destDir, source, error) || !SourceFile(context, item, nullptr, error))
+                        return 0;
+                    continue;
+                }
                 if (!KeepLinkBesideDirectory(context, item, destDir, 1, error))
                     return 0;
                 continue;

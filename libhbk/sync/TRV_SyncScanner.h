@@ -195,6 +195,13 @@ private:
     // its file system may have rounded), or one of an older record.
     int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size, uint64_t time,
                               int destSide = 1) const;
+    // UnchangedSinceLastRun for a path below the pair's roots.
+    int UnchangedAt(const tagTRV_SYNC_CONTEXT* context, const std::string& relative, uint64_t size, uint64_t time,
+                    int destSide) const;
+    // 1 when the context's destination-side directory name holds what the
+    // last completed run left there and nothing else: each directory
+    // recorded, each file (or link) unchanged since.
+    int IsTreeAsRecorded(const tagTRV_SYNC_CONTEXT* context, const char* name);
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
     // 1 when both are symbolic links with the same target text.
     static int IsSameLink(const std::string& source, const std::string& dest);

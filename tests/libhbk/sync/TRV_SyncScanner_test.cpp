@@ -941,6 +941,87 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLinkDir,
                              return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
                          });
 
+// A directory both sides held at the last completed run, replaced by a link
+// on one side only since. STW: on A (the source) a change of one side, the
+// link goes to B in place of B's directory, unchanged since, and no
+// conflict is said; a directory B changed since is kept (a conflict).
+// STA never deletes, and STW does not delete what B alone dropped: the
+// link is kept beside the directory under its conflict name, once.
+struct DirToLinkCase {
+    const char* What;
+    uint32_t Mode;
+    bool LinkOnA;
+    bool DirEdited;  // the other side's directory changed since too
+    bool Replaced;   // the link takes the name on both sides
+};
+
+const DirToLinkCase kDirToLinkCases[] = {
+    {"STW link on A", TRV_SYNC_MODE_STW, true, false, true},
+    {"STW link on A, B's directory edited", TRV_SYNC_MODE_STW, true, true, false},
+    {"STW link on B", TRV_SYNC_MODE_STW, false, false, false},
+    {"STA link on A", TRV_SYNC_MODE_STA, true, false, false},
+    {"STA link on B", TRV_SYNC_MODE_STA, false, false, false},
+};
+
+// The run's errors, one a line.
+std::string RunErrors(TRV_SyncManager* manager)
+{
+    std::string out;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        out += std::string("\n  ") + node->m_Item->GetDescription() + " " + node->m_Item->GetName();
+    return out;
+}
+
+class SyncTwoWayDirToLink : public ::testing::TestWithParam<DirToLinkCase> {};
+
+TEST_P(SyncTwoWayDirToLink, AOneSideChangeGoesAcross)
+{
+    const DirToLinkCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/f/inner.txt", "inner");
+    WriteSyncFile(a + "/f/sub/deep.txt", "deep");
+    WriteSyncFile(a + "/keep.txt", "keep");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    const std::string& linkSide = c.LinkOnA ? a : b;
+    const std::string& dirSide = c.LinkOnA ? b : a;
+    std::filesystem::remove_all(linkSide + "/f");
+    std::filesystem::create_symlink("target-text", linkSide + "/f");
+    if (c.DirEdited)
+        WriteSyncFile(dirSide + "/f/inner.txt", "edited", kLater);
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, c.Mode, TRV_SYNC_PROCESS_STREAM);
+    const uint32_t status = fixture.Run(&manager, operation.get());
+    ASSERT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << RunErrors(&manager);
+    const std::vector<std::string> tree = ListWithLinks(a);
+    EXPECT_EQ(ListWithLinks(b), tree);
+    if (c.Replaced) {
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Successfully Completed");
+        EXPECT_EQ(tree, (std::vector<std::string>{"f->target-text", "keep.txt=keep"}));
+    } else {
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Warnings");
+        ASSERT_EQ(tree.size(), 6u) << ::testing::PrintToString(tree);
+        EXPECT_EQ(tree[0].rfind("f (conflict ", 0), 0u) << tree[0];
+        EXPECT_EQ(tree[1], "f/");
+    }
+    // Once: the sides agree, the next runs plan nothing.
+    EXPECT_EQ(PlanSync(&fixture, a, b, c.Mode), std::vector<std::string>());
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(ListWithLinks(a), tree);
+    EXPECT_EQ(ListWithLinks(b), tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayDirToLink, ::testing::ValuesIn(kDirToLinkCases),
+                         [](const ::testing::TestParamInfo<DirToLinkCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
 // A side whose root is empty while the last completed run left entries
 // there (what the mount point of a disk not mounted looks like), or whose
 // root is on another file system than then, empties nothing: the pair is
@@ -966,15 +1047,6 @@ const EmptiedCase kEmptiedCases[] = {
     {"only file deleted", "delete only", false, false},
     {"one name written back into an emptied A", "write back", false, true},
 };
-
-// The run's errors, one a line.
-std::string RunErrors(TRV_SyncManager* manager)
-{
-    std::string out;
-    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
-        out += std::string("\n  ") + node->m_Item->GetDescription() + " " + node->m_Item->GetName();
-    return out;
-}
 
 class SyncTwoWayEmptied : public ::testing::TestWithParam<std::tuple<EmptiedCase, uint32_t>> {};
 
