@@ -40,7 +40,8 @@ namespace {
 constexpr uint32_t kOpScan = 11;  // process-log operation "SCAN"
 constexpr uint64_t kTicksPerSecond = 10000000;
 // How a pair left as it is because a side looks emptied is let go on.
-constexpr const char* kGoOnWithEmptied = "-sync_allow_emptied goes on";
+constexpr const char* kGoOnWithEmptied =
+    "-sync_allow_emptied, or the command's \"Go On With An Emptied Side\", goes on";
 // The highest number of a conflict copy's name.
 constexpr uint32_t kMaxConflictNumber = 999999;
 
