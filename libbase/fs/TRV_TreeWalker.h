@@ -99,8 +99,8 @@ public:
     // TRV_ERR_INVALID_FILE when the entry is not the scanned file, EPERM
     // for another user's file in a sticky directory).
     int RemoveScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, uint32_t* error);
-    // RemoveScanned for a file another program may be writing to: the entry
-    // (a regular file) must also have the times the scan saw, and the window between
+    // RemoveScanned for a file another program may be writing to: a regular
+    // file must also have the times the scan saw, and the window between
     // that check and the removal is closed. A regular file is first renamed
     // aside in its own directory (".hbk-deleting-<pid>-<n>", never over an
     // entry), the renamed file opened without following a link and checked
