@@ -479,7 +479,12 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
                 const auto agreedAt = agreed.find(name);
                 const auto otherAt = before[1 - s].find(name);
                 if (agreedAt != agreed.end() && agreedAt->second == content &&
-                    (otherAt == before[1 - s].end() || otherAt->second != content || editedFiles.count({1 - s, name})))
+                    (otherAt == before[1 - s].end() || otherAt->second != content))
+                    continue;
+                // The version both sides held, edited by the editor on the
+                // other side: the edit replaces it (once a run saw the two
+                // alike, also without an earlier record).
+                if (editedFiles.count({1 - s, name}) && otherAt != before[1 - s].end() && otherAt->second == content)
                     continue;
                 ASSERT_TRUE(kept.count(content))
                     << (s ? "B" : "A") << "'s " << Show(name) << " = " << Show(content)
