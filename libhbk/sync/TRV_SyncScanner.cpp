@@ -639,8 +639,8 @@ int TRV_SyncScanner::IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Di
     if (!said)
         return 0;
     m_LastError = TRV_ERR_DIR_CHANGED;
-    m_ProcessLog->AddError(kOpScan, TRV_ERR_DIR_CHANGED, where->c_str(), "%s: Nothing Synchronized, Nothing Deleted (%s)",
-                           said, kGoOnWithEmptied);
+    m_ProcessLog->AddError(kOpScan, TRV_ERR_DIR_CHANGED, where->c_str(),
+                           "%s: Nothing Synchronized, Nothing Deleted (%s)", said, kGoOnWithEmptied);
     return 1;
 }
 

@@ -41,7 +41,12 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         int RealTime;     // the mounts appear below TREE/d while it runs
     };
     const Case cases[] = {
-        {"sync SD", {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-no_progress"}, "", 0, 0},
+        // A mirror of an empty source is asked for.
+        {"sync SD",
+         {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-sync_allow_emptied", "-no_progress"},
+         "",
+         0,
+         0},
         {"delete", {"-delete", "-dir", "TREE", "-confirm", "-no_progress"}, "", 0, 0},
         {"organizing DELETE", {"-execute", "FILE", "-no_progress"},
          "<organize name='Tidy Up'>\n  <inputs mode='SAVED-LIST'><dir>TREE</dir></inputs>\n"
