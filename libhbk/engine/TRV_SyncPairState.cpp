@@ -261,7 +261,7 @@ std::vector<std::string> TRV_SyncPairState::RootEntries(uint32_t pair) const
     const std::string prefix = std::to_string(pair) + " ";
     for (const auto& [key, values] : m_Last) {
         if (key.compare(0, prefix.size(), prefix) == 0 && key.find('/', prefix.size() + 2) == std::string::npos)
-            names.push_back(key.substr(prefix.size() + 2));
+            names.push_back(key.substr(prefix.size() + 2) + (key[prefix.size()] == 'D' ? "/" : ""));
     }
     return names;
 }

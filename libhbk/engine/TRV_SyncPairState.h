@@ -85,8 +85,9 @@ public:
     int FindRoots(uint32_t pair, uint64_t* sourceDevice, uint64_t* destDevice) const;
     // 1 when the last completed run left anything at the pair's roots.
     int HasRootEntries(uint32_t pair) const;
-    // The names the last completed run left at the pair's roots, and the
-    // number of all the items it left (at any depth).
+    // The names the last completed run left at the pair's roots (a
+    // directory's with a '/' after it), and the number of all the items it
+    // left (at any depth).
     std::vector<std::string> RootEntries(uint32_t pair) const;
     size_t CountEntries(uint32_t pair) const;
     // A side of the pair found emptied by a run since the last completed

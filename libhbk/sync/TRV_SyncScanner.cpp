@@ -586,10 +586,10 @@ int TRV_SyncScanner::IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Di
     // Every name the last run left at the roots, as the side holds it now.
     auto holdsAllRecorded = [&](const TRV_Directory* side) {
         std::unordered_set<std::string> names;
-        for (const tagTRV_DIR_LIST* list : {side->GetFileList(), side->GetDirList()}) {
-            for (const tagTRV_DIR_ITEM* item = list->First; item; item = item->Next)
-                names.insert(item->Name);
-        }
+        for (const tagTRV_DIR_ITEM* item = side->GetFileList()->First; item; item = item->Next)
+            names.insert(item->Name);
+        for (const tagTRV_DIR_ITEM* item = side->GetDirList()->First; item; item = item->Next)
+            names.insert(std::string(item->Name) + (item->LinkFlag ? "" : "/"));
         for (const std::string& name : m_State->RootEntries(context->Pair)) {
             if (!names.count(name))
                 return false;
