@@ -734,14 +734,16 @@ int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const 
                                       const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const
 {
     // Each side is compared with what the last completed run left on both
-    // (never with the other side's time): the side changed since goes
+    // (never with the other side's time; with the time it saw on that side
+    // exactly, UnchangedSinceLastRun): the side changed since goes
     // across, both changed is a conflict. Without a record of the file
     // (a first run, a file made on both sides since, a state of an older
     // kind that holds no sizes and times) two files that differ are a
     // conflict: neither is taken for the other's newer version.
     // Where both sides are taken for edits, one size and time are no proof
     // of one content (cp -p, tar -x, rsync -t and a restore give equal
-    // times): the contents are compared.
+    // times, a 2-second end times within its window): the contents are
+    // compared.
     const bool types = (item->LinkFlag != 0) != (dest && dest->LinkFlag != 0);
     auto same = [&]() {
         return !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
