@@ -1157,8 +1157,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEmptied,
                          });
 
 // An end that keeps times to 2 seconds (FAT, exFAT: B here, by the test
-// seam, as a FAT mount cannot be made on every machine that runs the
-// tests): the sides agree on f.txt, then one side's file gets an edit of
+// seam: a kernel without vfat and exfat, as on the machines that run these
+// tests, mounts no FAT image, and a FUSE mount of one reports the FUSE
+// type): the sides agree on f.txt, then one side's file gets an edit of
 // the same size with a time some seconds after the recorded one. Each side
 // is compared with its own recorded time exactly, so every such edit goes
 // across, whatever the gap; the window is only for a time compared with
