@@ -107,8 +107,10 @@ int TRV_HbkSyncRunner::ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* 
 
 int TRV_HbkSyncRunner::RunSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name)
 {
-    // A two-way pair with an emptied side goes on only when asked.
-    operation->SetAllowEmptied(m_Tool->HasOption("sync_allow_emptied") ? 1 : 0);
+    // A pair with an emptied side goes on only when asked: by the option,
+    // or by the saved command's setting.
+    if (m_Tool->HasOption("sync_allow_emptied"))
+        operation->SetAllowEmptied(1);
     // A preview plans and stops there; a report option plans first.
     const int preview = m_Tool->HasOption("preview");
     if (preview || !TRV_HbkReportOutput(m_Tool, kReportTexts).Requested().empty())

@@ -445,6 +445,7 @@ int TRV_Directory::AddEntry(int fd, const char* name, bool everyName)
         item->CreationDate = info.FileDate.CreationDate;
         item->ModificationDate = info.FileDate.ModificationDate;
         item->LastAccessDate = info.FileDate.LastAccessDate;
+        item->ChangeDate = info.ChangeDate;
         item->HardLinks = info.HardLinks;
         item->SizeOnDisk = isDir ? 0 : info.SizeOnDisk;
     } else {

@@ -70,6 +70,9 @@ struct tagTRV_DIR_ITEM {
     uint64_t SizeOnDisk;
     uint64_t Device;
     uint64_t Inode;
+    // The status change time (ctime) as the listing saw it (details only;
+    // not stored with a listing).
+    uint64_t ChangeDate;
     tagTRV_DIR_ITEM* Next;
 };
 

@@ -98,6 +98,7 @@ void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)
     info->FileDate.ModificationDate = AbsTime(st.stx_mtime);
     info->FileDate.LastAccessDate = AbsTime(st.stx_atime);
     info->ModificationNsec = st.stx_mtime.tv_nsec;
+    info->ChangeDate = AbsTime(st.stx_ctime);
     info->AccessNsec = st.stx_atime.tv_nsec;
     // A birth time the file system does not keep (no STATX_BTIME, or a
     // zero one) is unknown: 0, never another time in its place.

@@ -46,6 +46,9 @@ struct tagTRV_FILE_INFO {
     // 1 when the entry is the root of a mount (another file system, or a
     // directory or file bind-mounted there), where the kernel says so.
     uint32_t MountRoot;
+    // The status change time (ctime: a write, a rename, a change of mode
+    // or owner set it), 100 ns units since 1601 as FileDate's.
+    uint64_t ChangeDate;
 };
 
 // TRV_GetFileInfo flags. Without TRV_FILE_INFO_FOLLOW_LINKS a symbolic link

@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
 #include "fs/TRV_TreeDelete.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -83,6 +85,22 @@ int IsScannedEntry(const struct stat& entry, const tagTRV_TREE_FILE_CHECK* check
         return 0;
     return !S_ISREG(entry.st_mode) || static_cast<uint64_t>(entry.st_size) == check->Size;
 }
+
+// 1 when the entry has the times the scan saw (those known), to the 100 ns
+// a listing keeps; the change time only with withChange (a rename sets
+// it).
+int HasScannedTimes(const struct stat& entry, const tagTRV_TREE_FILE_TIMES* times, int withChange)
+{
+    const uint64_t modification =
+        TRV_UnixTimeToAbsTime(entry.st_mtim.tv_sec, static_cast<uint32_t>(entry.st_mtim.tv_nsec));
+    const uint64_t change = TRV_UnixTimeToAbsTime(entry.st_ctim.tv_sec, static_cast<uint32_t>(entry.st_ctim.tv_nsec));
+    if (times->Modification && modification != times->Modification)
+        return 0;
+    return !withChange || !times->Change || change == times->Change;
+}
+
+std::atomic<void (*)(int, const char*)> g_AsideHook{nullptr};
+std::atomic<uint32_t> g_AsideNumber{0};
 
 }  // namespace
 
@@ -280,12 +298,8 @@ int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV
     return 1;
 }
 
-int TRV_TreeWalker::RemoveScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
-                                  uint32_t* error)
+int TRV_TreeWalker::MayRemove(const struct stat& entry, uint32_t* error)
 {
-    struct stat entry {};
-    if (!FindScanned(root, path, check, &entry, error))
-        return 0;
     // What a mount below the root shows is not the tree's to remove.
     if (!HeldMountPoint().empty())
         return WalkerFail(error, TRV_TranslateOsError(EBUSY));
@@ -298,11 +312,87 @@ int TRV_TreeWalker::RemoveScanned(const char* root, const char* path, const tagT
     }
     if (directory.Sticky && entry.st_uid != geteuid())
         return WalkerFail(error, static_cast<uint32_t>(EPERM));
-    if (unlinkat(directory.Fd, strrchr(path, '/') + 1, 0) != 0)
+    return 1;
+}
+
+int TRV_TreeWalker::RemoveScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                                  uint32_t* error)
+{
+    struct stat entry {};
+    if (!FindScanned(root, path, check, &entry, error) || !MayRemove(entry, error))
+        return 0;
+    if (unlinkat(m_Open.back().Fd, strrchr(path, '/') + 1, 0) != 0)
         return WalkerFail(error, TRV_TranslateOsError(errno));
     if (error)
         *error = TRV_ERR_NONE;
     return 1;
+}
+
+void TRV_TreeWalker::SetAsideHookForTest(void (*hook)(int dirFd, const char* asideName))
+{
+    g_AsideHook.store(hook);
+}
+
+int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                                           const tagTRV_TREE_FILE_TIMES* times, uint32_t* error)
+{
+    struct stat entry {};
+    if (!FindScanned(root, path, check, &entry, error) || !MayRemove(entry, error))
+        return 0;
+    const int dirFd = m_Open.back().Fd;
+    const char* name = strrchr(path, '/') + 1;
+    if (!S_ISREG(entry.st_mode)) {
+        // A link, a FIFO ...: nothing writes into it (and a listing may
+        // give a link its target's times).
+        if (unlinkat(dirFd, name, 0) != 0)
+            return WalkerFail(error, TRV_TranslateOsError(errno));
+        if (error)
+            *error = TRV_ERR_NONE;
+        return 1;
+    }
+    if (times && !HasScannedTimes(entry, times, 1))
+        return WalkerFail(error, TRV_ERR_FILE_CHANGED);
+    // Aside first: a program that opens the file by its name from now on
+    // no longer finds it, and what it wrote before shows in the check.
+    char aside[64];
+    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(getpid()),
+             g_AsideNumber.fetch_add(1) + 1);
+    if (renameat2(dirFd, name, dirFd, aside, RENAME_NOREPLACE) != 0) {
+        const int osError = errno;
+        if (osError != EINVAL && osError != ENOSYS)
+            return WalkerFail(error, TRV_TranslateOsError(osError));
+        // A file system without the no-replace flag: the aside name is
+        // this process's own, free unless a crash left it.
+        struct stat taken {};
+        if (fstatat(dirFd, aside, &taken, AT_SYMLINK_NOFOLLOW) == 0)
+            return WalkerFail(error, TRV_ERR_ALREADY_EXISTS);
+        if (renameat(dirFd, name, dirFd, aside) != 0)
+            return WalkerFail(error, TRV_TranslateOsError(errno));
+    }
+    if (void (*hook)(int, const char*) = g_AsideHook.load())
+        hook(dirFd, aside);
+    const int fd = openat(dirFd, aside, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat renamed {};
+    const int same = fd >= 0 && fstat(fd, &renamed) == 0 && renamed.st_dev == entry.st_dev &&
+                     renamed.st_ino == entry.st_ino && renamed.st_size == entry.st_size &&
+                     (!times || HasScannedTimes(renamed, times, 0));
+    int removed = 0;
+    uint32_t code = TRV_ERR_FILE_CHANGED;
+    if (same) {
+        removed = unlinkat(dirFd, aside, 0) == 0;
+        if (!removed)
+            code = TRV_TranslateOsError(errno);
+    }
+    if (fd >= 0)
+        close(fd);
+    if (removed) {
+        if (error)
+            *error = TRV_ERR_NONE;
+        return 1;
+    }
+    // Back under its name; one made there since is never written over.
+    renameat2(dirFd, aside, dirFd, name, RENAME_NOREPLACE);
+    return WalkerFail(error, code);
 }
 
 int TRV_TreeWalker::OpenScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int flags,

@@ -43,6 +43,15 @@ struct tagTRV_TREE_FILE_CHECK {
     uint64_t DirInode;
 };
 
+// What else a scan saw of a file, for a removal that must not take an edit
+// made since (TRV_TreeWalker::RemoveScannedUnchanged): its modification
+// and status change times, 100 ns units since 1601 as a listing gives them
+// (0: not checked).
+struct tagTRV_TREE_FILE_TIMES {
+    uint64_t Modification;
+    uint64_t Change;
+};
+
 class TRV_TreeWalker {
 public:
     TRV_TreeWalker() = default;
@@ -92,6 +101,23 @@ public:
     // TRV_ERR_INVALID_FILE when the entry is not the scanned file, EPERM
     // for another user's file in a sticky directory).
     int RemoveScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, uint32_t* error);
+    // RemoveScanned for a file another program may be writing to: a regular
+    // file must also have the times the scan saw, and the window between
+    // that check and the removal is closed. A regular file is first renamed
+    // aside in its own directory (".hbk-deleting-<pid>-<n>", never over an
+    // entry), the renamed file opened without following a link and checked
+    // through its descriptor (device, inode, size, modification time), and
+    // only then removed; one that changed meanwhile is put back under its
+    // name (left under the aside name when its own name was taken since).
+    // An edit that lands once the check is made, through a descriptor
+    // opened before the rename, is the only one not seen. 0 with
+    // TRV_ERR_FILE_CHANGED for a file that changed since the scan.
+    int RemoveScannedUnchanged(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                               const tagTRV_TREE_FILE_TIMES* times, uint32_t* error);
+    // Called (tests only) in RemoveScannedUnchanged once the file is renamed
+    // aside, before its check: the directory's descriptor and the aside
+    // name. Null: none.
+    static void SetAsideHookForTest(void (*hook)(int dirFd, const char* asideName));
 
     // Opens the regular file path found by a scan (as RemoveScanned finds
     // it) with the flags, O_NOFOLLOW and O_CLOEXEC added, relative to its
@@ -169,6 +195,9 @@ private:
     // error.
     int Reach(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int directory,
               const char** name, uint32_t* error);
+    // The held directory's entry may be removed: not below a mount point,
+    // the process's own in a sticky directory. 0 with the error.
+    int MayRemove(const struct stat& entry, uint32_t* error);
     // Closes the open directories from the depth on.
     void CloseFrom(size_t depth);
 

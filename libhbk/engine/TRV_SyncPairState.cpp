@@ -83,12 +83,22 @@ std::string TRV_SyncPairState::Key(uint32_t pair, const std::string& relative, i
 
 int TRV_SyncPairState::Load(const std::string& fileName)
 {
+    return Load(fileName, {});
+}
+
+int TRV_SyncPairState::Load(const std::string& fileName,
+                            const std::vector<std::pair<std::string, std::string>>& roots)
+{
     m_FileName = fileName;
     m_HasState = 0;
+    m_Foreign = 0;
     m_Last.clear();
     m_Now.clear();
     m_LastRoots.clear();
     m_NowRoots.clear();
+    m_Lines.clear();
+    m_Emptied.clear();
+    m_RootPaths = roots;
     if (fileName.empty() || !TRV_IsPathExists(fileName.c_str()))
         return 1;
     // Every byte of a line is the line's own but the escapes of '%', CR and
@@ -96,11 +106,13 @@ int TRV_SyncPairState::Load(const std::string& fileName)
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         return 0;
+    std::unordered_map<uint32_t, std::pair<std::string, std::string>> named;
     std::string line;
     while (std::getline(in, line)) {
         const size_t first = line.find(' ');
         if (first == std::string::npos || first + 3 > line.size())
             continue;
+        m_Lines.push_back(line);
         const uint32_t pair = static_cast<uint32_t>(strtoul(line.substr(0, first).c_str(), nullptr, 10));
         const char kind = line[first + 1];
         Values values;
@@ -112,22 +124,65 @@ int TRV_SyncPairState::Load(const std::string& fileName)
             m_LastRoots[pair] = {sourceDevice, strtoull(end, nullptr, 10)};
             continue;
         }
-        if (kind == 'T') {
-            // "<size> <time> <path>"
-            const size_t sizeEnd = line.find(' ', path);
-            const size_t timeEnd = sizeEnd == std::string::npos ? sizeEnd : line.find(' ', sizeEnd + 1);
-            if (timeEnd == std::string::npos)
+        if (kind == 'A' || kind == 'B') {
+            (kind == 'A' ? named[pair].first : named[pair].second) = Unescape(line.substr(path));
+            continue;
+        }
+        if (kind == 'E') {
+            m_Emptied.push_back((static_cast<uint64_t>(pair) << 1) | (line[path] == '1' ? 1u : 0u));
+            continue;
+        }
+        if (kind == 'T' || kind == 'S') {
+            // "<size> <time> <path>", "<size> <source time> <dest time>
+            // <path>"
+            size_t at = path;
+            uint64_t numbers[3] = {};
+            const int count = kind == 'T' ? 2 : 3;
+            int i = 0;
+            for (; i < count; ++i) {
+                const size_t space = line.find(' ', at);
+                if (space == std::string::npos)
+                    break;
+                numbers[i] = strtoull(line.substr(at, space - at).c_str(), nullptr, 10);
+                at = space + 1;
+            }
+            if (i < count)
                 continue;
             values.Known = 1;
-            values.Size = strtoull(line.substr(path, sizeEnd - path).c_str(), nullptr, 10);
-            values.Time = strtoull(line.substr(sizeEnd + 1, timeEnd - sizeEnd - 1).c_str(), nullptr, 10);
-            path = timeEnd + 1;
+            values.Size = numbers[0];
+            if (kind == 'T') {
+                values.Time = numbers[1];
+            } else {
+                values.SourceTime = numbers[1];
+                values.DestTime = numbers[2];
+                values.Time = numbers[1] ? numbers[1] : numbers[2];
+            }
+            path = at;
         }
         m_Last[Key(pair, Unescape(line.substr(path)), kind == 'D')] = values;
     }
     if (in.bad()) {
         m_Last.clear();
+        m_Lines.clear();
         return 0;
+    }
+    // Only the record of these roots: another pair list's (or one that
+    // names none, of an older kind) would delete or overwrite by what
+    // another tree held.
+    if (!roots.empty()) {
+        for (uint32_t pair = 0; pair < roots.size() && !m_Foreign; ++pair) {
+            const auto it = named.find(pair);
+            m_Foreign = it == named.end() || it->second != roots[pair] ? 1 : 0;
+        }
+        for (const auto& [pair, paths] : named)
+            m_Foreign = m_Foreign || pair >= roots.size() ? 1 : 0;
+        if (m_Foreign) {
+            m_Last.clear();
+            m_LastRoots.clear();
+            m_Lines.clear();
+            m_Emptied.clear();
+            return 1;
+        }
     }
     m_HasState = 1;
     return 1;
@@ -148,16 +203,30 @@ int TRV_SyncPairState::FindFile(uint32_t pair, const std::string& relative, uint
     return 1;
 }
 
+int TRV_SyncPairState::FindFileSide(uint32_t pair, const std::string& relative, int destSide, uint64_t* size,
+                                    uint64_t* time, int* exact) const
+{
+    const auto it = m_Last.find(Key(pair, relative, 0));
+    if (it == m_Last.end() || !it->second.Known)
+        return 0;
+    const uint64_t own = destSide ? it->second.DestTime : it->second.SourceTime;
+    *size = it->second.Size;
+    *time = own ? own : it->second.Time;
+    *exact = own ? 1 : 0;
+    return 1;
+}
+
 void TRV_SyncPairState::Record(uint32_t pair, const std::string& relative, int directory)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Now.emplace(Key(pair, relative, directory), Values());
 }
 
-void TRV_SyncPairState::RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time)
+void TRV_SyncPairState::RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time,
+                                   uint64_t sourceTime, uint64_t destTime)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_Now[Key(pair, relative, 0)] = Values{1, size, time};
+    m_Now[Key(pair, relative, 0)] = Values{1, size, time, sourceTime, destTime};
 }
 
 void TRV_SyncPairState::RecordRoots(uint32_t pair, uint64_t sourceDevice, uint64_t destDevice)
@@ -186,6 +255,58 @@ int TRV_SyncPairState::HasRootEntries(uint32_t pair) const
     return 0;
 }
 
+std::vector<std::string> TRV_SyncPairState::RootEntries(uint32_t pair) const
+{
+    std::vector<std::string> names;
+    const std::string prefix = std::to_string(pair) + " ";
+    for (const auto& [key, values] : m_Last) {
+        if (key.compare(0, prefix.size(), prefix) == 0 && key.find('/', prefix.size() + 2) == std::string::npos)
+            names.push_back(key.substr(prefix.size() + 2) + (key[prefix.size()] == 'D' ? "/" : ""));
+    }
+    return names;
+}
+
+size_t TRV_SyncPairState::CountEntries(uint32_t pair) const
+{
+    const std::string prefix = std::to_string(pair) + " ";
+    size_t count = 0;
+    for (const auto& [key, values] : m_Last)
+        count += key.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    return count;
+}
+
+int TRV_SyncPairState::IsMarkedEmptied(uint32_t pair, int side) const
+{
+    const uint64_t mark = (static_cast<uint64_t>(pair) << 1) | (side ? 1u : 0u);
+    for (const uint64_t marked : m_Emptied) {
+        if (marked == mark)
+            return 1;
+    }
+    return 0;
+}
+
+int TRV_SyncPairState::MarkEmptied(uint32_t pair, int side, uint32_t* error)
+{
+    if (IsMarkedEmptied(pair, side))
+        return 1;
+    if (m_FileName.empty() || !m_HasState) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    m_Emptied.push_back((static_cast<uint64_t>(pair) << 1) | (side ? 1u : 0u));
+    m_Lines.push_back(std::to_string(pair) + " E " + (side ? "1" : "0"));
+    // The record as it was, with the mark.
+    TRV_AtomicFile file;
+    if (!file.Create(m_FileName.c_str(), error))
+        return 0;
+    for (const std::string& line : m_Lines) {
+        if (!file.Write(line + "\n", error))
+            return 0;
+    }
+    return file.Commit(error);
+}
+
 void TRV_SyncPairState::TakeRecorded(TRV_SyncPairState* other)
 {
     std::scoped_lock lock(m_Lock, other->m_Lock);
@@ -211,9 +332,13 @@ int TRV_SyncPairState::Save(uint32_t* error)
     std::lock_guard<std::mutex> lock(m_Lock);
     for (const auto& [key, values] : m_Now) {
         const size_t first = key.find(' ');
-        std::string line = values.Known ? key.substr(0, first) + " T " + std::to_string(values.Size) + " " +
-                                              std::to_string(values.Time) + " "
-                                        : key.substr(0, first + 3);
+        std::string line = key.substr(0, first + 3);
+        if (values.Known && (values.SourceTime || values.DestTime))
+            line = key.substr(0, first) + " S " + std::to_string(values.Size) + " " +
+                   std::to_string(values.SourceTime) + " " + std::to_string(values.DestTime) + " ";
+        else if (values.Known)
+            line = key.substr(0, first) + " T " + std::to_string(values.Size) + " " + std::to_string(values.Time) +
+                   " ";
         line += Escape(key.substr(first + 3)) + "\n";
         if (!file.Write(line, error))
             return 0;
@@ -221,6 +346,12 @@ int TRV_SyncPairState::Save(uint32_t* error)
     for (const auto& [pair, devices] : m_NowRoots) {
         const std::string line = std::to_string(pair) + " R " + std::to_string(devices.first) + " " +
                                  std::to_string(devices.second) + "\n";
+        if (!file.Write(line, error))
+            return 0;
+    }
+    for (uint32_t pair = 0; pair < m_RootPaths.size(); ++pair) {
+        const std::string line = std::to_string(pair) + " A " + Escape(m_RootPaths[pair].first) + "\n" +
+                                 std::to_string(pair) + " B " + Escape(m_RootPaths[pair].second) + "\n";
         if (!file.Write(line, error))
             return 0;
     }

@@ -12,13 +12,26 @@
 //
 // One file per command and pair list, named by a digest of the command's
 // name and its pairs, in "sync" under the user's data directory: one line
-// per item, "<pair> D <path>" for a directory, "<pair> T <size> <time>
-// <path>" for a file (time in 100 ns units since 1601), "<pair> F <path>"
-// for a file of an older state without them, "<pair> R <source device>
-// <dest device>" for the devices its roots were on; the path with '%', CR and LF
-// written as %25, %0D and %0A and every other byte as it is (a backslash is
-// a backslash), so that every name a file system allows comes back exactly.
-// Written through a temporary file and a rename.
+// per item, "<pair> D <path>" for a directory, "<pair> S <size> <source
+// time> <dest time> <path>" for a file (times in 100 ns units since 1601:
+// each side's own as the run saw it there, 0 where the run wrote it and so
+// did not see what that side's file system kept of the time given),
+// "<pair> T <size> <time> <path>" for a file of an older state with one
+// time for both sides, "<pair> F <path>" for a file of an older state
+// without them, "<pair> R <source device> <dest device>" for the devices
+// its roots were on, "<pair> A <path>" and "<pair> B <path>" for the
+// roots themselves, "<pair> E <side>" for a side (0 source, 1
+// destination) a run found emptied and left as it was; the path with '%',
+// CR and LF written as %25, %0D and %0A and every other byte as it is (a
+// backslash is a backslash), so that every name a file system allows comes
+// back exactly. Written through a temporary file and a rename.
+//
+// A state is the record of its own pairs only: one whose roots are other
+// paths (a configuration folder copied or restored over another's) is no
+// record. One of an older kind names no roots and cannot tell: it is taken
+// for no record either, so that its first run deletes nothing and keeps
+// both of two different files as a conflict (never one taken for the
+// other's newer version); that run writes the roots.
 // Threads: Contains and Record may be called by several scanner threads.
 #pragma once
 
@@ -36,9 +49,15 @@ public:
     static std::string BuildFileName(const char* dataDirectory, const char* commandName,
                                      const std::vector<std::pair<std::string, std::string>>& pairs);
 
-    // Reads the state of the last completed run; a missing file is no
-    // state (1, HasState 0). 0 for a file that cannot be read.
+    // Reads the state of the last completed run of the pairs (their roots,
+    // in order); a missing file, or a state that is not the pairs' own, is
+    // no state (1, HasState 0; IsForeign 1 for the second). 0 for a file
+    // that cannot be read.
     int Load(const std::string& fileName);
+    int Load(const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& roots);
+    // 1 when the file found was another pair list's state, or one too old
+    // to name its roots.
+    int IsForeign() const { return m_Foreign; }
     // Replaces the state file with the items recorded during this run.
     int Save(uint32_t* error);
 
@@ -51,14 +70,33 @@ public:
     // The item is on both sides once this run completes.
     void Record(uint32_t pair, const std::string& relative, int directory);
     // The file is on both sides with this size and time once this run
-    // completes.
-    void RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time);
+    // completes; sourceTime and destTime (0: not seen) the times this run
+    // saw on each side, where it did.
+    void RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time,
+                    uint64_t sourceTime = 0, uint64_t destTime = 0);
+    // FindFile for one side (destSide 0: the source): the time that side
+    // had at the last completed run, exact set to 1 when that run saw it
+    // there, else (0) the time the run gave it, as FindFile gives it.
+    int FindFileSide(uint32_t pair, const std::string& relative, int destSide, uint64_t* size, uint64_t* time,
+                     int* exact) const;
     // The devices of the pair's roots as this run listed them, and as the
     // last completed run did (0 when it did not say).
     void RecordRoots(uint32_t pair, uint64_t sourceDevice, uint64_t destDevice);
     int FindRoots(uint32_t pair, uint64_t* sourceDevice, uint64_t* destDevice) const;
     // 1 when the last completed run left anything at the pair's roots.
     int HasRootEntries(uint32_t pair) const;
+    // The names the last completed run left at the pair's roots (a
+    // directory's with a '/' after it), and the number of all the items it
+    // left (at any depth).
+    std::vector<std::string> RootEntries(uint32_t pair) const;
+    size_t CountEntries(uint32_t pair) const;
+    // A side of the pair found emptied by a run since the last completed
+    // one (side 0: the source), and the pair left as it was: said in the
+    // state file at once, so that a name written back into that side since
+    // does not let a later run take the rest for deleted. A completed run
+    // drops it.
+    int MarkEmptied(uint32_t pair, int side, uint32_t* error);
+    int IsMarkedEmptied(uint32_t pair, int side) const;
     // Takes over the items another state recorded (a plan carried out by
     // another manager).
     void TakeRecorded(TRV_SyncPairState* other);
@@ -71,6 +109,8 @@ private:
         int Known = 0;
         uint64_t Size = 0;
         uint64_t Time = 0;
+        uint64_t SourceTime = 0;  // 0: not seen
+        uint64_t DestTime = 0;
     };
     static std::string Key(uint32_t pair, const std::string& relative, int directory);
 
@@ -81,4 +121,11 @@ private:
     std::unordered_map<std::string, Values> m_Now;
     std::unordered_map<uint32_t, std::pair<uint64_t, uint64_t>> m_LastRoots;
     std::unordered_map<uint32_t, std::pair<uint64_t, uint64_t>> m_NowRoots;
+    // The pairs' roots (as Load was given them; written with the state).
+    std::vector<std::pair<std::string, std::string>> m_RootPaths;
+    int m_Foreign = 0;
+    // The file's lines as read (a refused run writes them back with its
+    // marks), and the sides marked emptied ((pair << 1) | side).
+    std::vector<std::string> m_Lines;
+    std::vector<uint64_t> m_Emptied;
 };

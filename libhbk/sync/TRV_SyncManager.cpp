@@ -173,9 +173,14 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
         !m_SyncLog.Init(GetUserConfig(), &m_Operation, &m_Report))
         return 0;
     // Both two-way modes keep the pair's record: the accumulating one tells
-    // an edit on both sides from one on one side as the other does.
-    m_UseState =
-        m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW || m_Operation.GetSyncMode() == TRV_SYNC_MODE_STA ? 1 : 0;
+    // an edit on both sides from one on one side as the other does. The
+    // one-way modes that delete keep only the roots they saw (the device of
+    // a source that is not mounted differs).
+    const uint32_t mode = m_Operation.GetSyncMode();
+    m_UseState = mode == TRV_SYNC_MODE_STW || mode == TRV_SYNC_MODE_STA || mode == TRV_SYNC_MODE_SD ||
+                         mode == TRV_SYNC_MODE_SUD || mode == TRV_SYNC_MODE_CSD || mode == TRV_SYNC_MODE_CSUD
+                     ? 1
+                     : 0;
     m_PlannedState = 0;
     if (m_UseState)
         LoadPairState();
@@ -195,8 +200,12 @@ void TRV_SyncManager::LoadPairState()
     TRV_HbkConfigUser* user = GetUserConfig();
     const std::string file = TRV_SyncPairState::BuildFileName(user ? user->GetDataDirectory() : "",
                                                               m_Operation.GetCommandName(), m_Pairs);
-    if (!m_PairState.Load(file))
+    if (!m_PairState.Load(file, m_Pairs))
         TRV_REPORT(TRV_LEVEL_WARNING, "Cannot read the two-way synchronization state - %s", file.c_str());
+    else if (m_PairState.IsForeign())
+        TRV_REPORT(TRV_LEVEL_WARNING,
+                   "The synchronization state found is not the record of these directories: a first run - %s",
+                   file.c_str());
 }
 
 void TRV_SyncManager::TakePlannedState(TRV_SyncManager* planner)
@@ -1217,11 +1226,19 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
         const std::string root = FindDestRoot(directory);
         // Only the file the scan listed, in the directory it listed it
         // from, reached from the destination's root without following a
-        // link.
+        // link, and only as the scan saw it: a program that rewrote it in
+        // place since (same size, new times) keeps its edit, and one
+        // writing while it goes cannot lose one (TRV_TreeWalker renames it
+        // aside before the last check).
         const tagTRV_TREE_FILE_CHECK check{action->FileDevice, action->FileInode, action->DestSize,
                                            action->DestDirDevice, action->DestDirInode};
+        const tagTRV_TREE_FILE_TIMES times{action->DestTime, action->FileChangeTime};
+        TRV_TreeWalker walker;
         if (!root.empty())
-            ok = TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error);
+            ok = walker.RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
+        // Whatever else tells the file is not the scan's: changed since.
+        if (!ok && error == TRV_ERR_INVALID_FILE)
+            error = TRV_ERR_FILE_CHANGED;
     } else {
         path = action->FileName ? action->FileName : "";
     }

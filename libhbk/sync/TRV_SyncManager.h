@@ -22,7 +22,10 @@
 // keeps a state file per command (TRV_SyncPairState) so that an item only
 // found on the destination side is deleted only when the last completed
 // run saw it on both sides, and a file changed on both sides since is a
-// conflict whose two edits are both kept.
+// conflict whose two edits are both kept. The one-way modes that delete
+// keep only the roots in it (a source not mounted has another device). A
+// file is deleted only as the scan saw it (size and times), renamed aside
+// for its last check (TRV_TreeWalker::RemoveScannedUnchanged).
 //
 // Threads: the host's (set-up, polling, stop), the manager's own, the
 // scanner's (and its scan workers), the workers, the directory time

@@ -1,11 +1,13 @@
 #include "sync/TRV_SyncScanner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,10 +39,15 @@ namespace {
 
 constexpr uint32_t kOpScan = 11;  // process-log operation "SCAN"
 constexpr uint64_t kTicksPerSecond = 10000000;
+// How a pair left as it is because a side looks emptied is let go on.
+constexpr const char* kGoOnWithEmptied =
+    "-sync_allow_emptied, or the command's \"Go On With An Emptied Side\", goes on";
 // The highest number of a conflict copy's name.
 constexpr uint32_t kMaxConflictNumber = 999999;
 
 thread_local TRV_Event* t_StopEvent = nullptr;
+
+std::atomic<int (*)(const char*)> g_CoarseTimesForTest{nullptr};
 
 // Listings reused by nesting level on each thread: a listing stays alive
 // while the subdirectories it names are compared.
@@ -220,6 +227,8 @@ int TRV_SyncScanner::ProcessSyncPair(uint32_t pair, const std::string& source, c
     // are equal; elsewhere a time is compared exactly (as rsync does).
     if (pair < m_CoarseTimes.size()) {
         auto coarse = [](const std::string& path) {
+            if (int (*seam)(const char*) = g_CoarseTimesForTest.load())
+                return seam(path.c_str()) != 0;
             tagTRV_FILE_SYSTEM_INFO info{};
             uint32_t infoError = 0;
             return TRV_GetFileSystemInfo(path.c_str(), &info, &infoError) &&
@@ -323,6 +332,7 @@ int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::s
     action->DestDirInode = seen.ToInode;
     action->FileDevice = seen.FileDevice;
     action->FileInode = seen.FileInode;
+    action->FileChangeTime = seen.FileChangeTime;
     action->Flags = flags;
     if (name) {
         action->FileName = m_Report->CopyName(name, "TRV_SyncScanner::SourceDirCallback");
@@ -454,6 +464,7 @@ tagTRV_SYNC_SEEN TRV_SyncScanner::Seen(const tagTRV_SYNC_CONTEXT* context, int f
     if (file) {
         seen.FileDevice = file->Device;
         seen.FileInode = file->Inode;
+        seen.FileChangeTime = file->ChangeDate;
     }
     return seen;
 }
@@ -518,10 +529,12 @@ void TRV_SyncScanner::Record(const tagTRV_SYNC_CONTEXT* context, const std::stri
 }
 
 void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size,
-                                 uint64_t time)
+                                 uint64_t time, uint64_t sourceSeen, uint64_t destSeen)
 {
+    if (context->Reversed)
+        std::swap(sourceSeen, destSeen);
     if (IsTwoWay() && m_State)
-        m_State->RecordFile(context->Pair, Relative(context, name), size, time);
+        m_State->RecordFile(context->Pair, Relative(context, name), size, time, sourceSeen, destSeen);
 }
 
 std::string TRV_SyncScanner::FreeConflictName(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t time,
@@ -567,37 +580,67 @@ int TRV_SyncScanner::IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Di
 {
     if (m_AllowEmptied)
         return 0;
-    // Any name the last run left at the roots that this side still holds.
-    auto holdsRecorded = [&](const TRV_Directory* side) {
-        for (const tagTRV_DIR_LIST* list : {side->GetFileList(), side->GetDirList()}) {
-            for (const tagTRV_DIR_ITEM* item = list->First; item; item = item->Next) {
-                if (m_State->Contains(context->Pair, item->Name, 0) || m_State->Contains(context->Pair, item->Name, 1))
-                    return true;
-            }
+    auto isEmpty = [](const TRV_Directory* side) {
+        return side->GetFileList()->Count == 0 && side->GetDirList()->Count == 0;
+    };
+    // Every name the last run left at the roots, as the side holds it now.
+    auto holdsAllRecorded = [&](const TRV_Directory* side) {
+        std::unordered_set<std::string> names;
+        for (const tagTRV_DIR_ITEM* item = side->GetFileList()->First; item; item = item->Next)
+            names.insert(item->Name);
+        for (const tagTRV_DIR_ITEM* item = side->GetDirList()->First; item; item = item->Next)
+            names.insert(std::string(item->Name) + (item->LinkFlag ? "" : "/"));
+        for (const std::string& name : m_State->RootEntries(context->Pair)) {
+            if (!names.count(name))
+                return false;
         }
-        return false;
+        return true;
     };
     uint64_t sourceDevice = 0;
     uint64_t destDevice = 0;
     const char* said = nullptr;
     const std::string* where = nullptr;
-    if (m_State->FindRoots(context->Pair, &sourceDevice, &destDevice) &&
-        (sourceDevice != source->GetDevice() || destDevice != dest->GetDevice())) {
+    const bool devices = m_State->FindRoots(context->Pair, &sourceDevice, &destDevice) != 0;
+    if (!IsTwoWay()) {
+        // A mirror keeps no record of its files: a source that is empty,
+        // or on another device than at the command's last run (a disk not
+        // mounted), would empty the destination.
+        if (isEmpty(dest))
+            return 0;
+        if (devices && sourceDevice != source->GetDevice())
+            said = "This Side Is On Another File System Than At The Last Run";
+        else if (isEmpty(source))
+            said = "The Source Is Empty";
+        where = &context->SourcePath;
+    } else if (devices && (sourceDevice != source->GetDevice() || destDevice != dest->GetDevice())) {
         said = "This Side Is On Another File System Than At The Last Run";
         where = sourceDevice != source->GetDevice() ? &context->SourcePath : &context->DestPath;
     } else if (m_State->HasRootEntries(context->Pair)) {
-        const bool sourceHolds = holdsRecorded(source);
-        const bool destHolds = holdsRecorded(dest);
-        if (sourceHolds != destHolds) {
-            said = "Every Entry Of This Side Is Gone Since The Last Run";
-            where = sourceHolds ? &context->DestPath : &context->SourcePath;
+        // A root that is empty while the other holds entries (unless the
+        // one item the last run left is what went: a deletion of a pair's
+        // only file); or a side found so since that holds only part of
+        // what the last run left at its root (a name written back into it).
+        const bool sourceEmpty = isEmpty(source);
+        const bool destEmpty = isEmpty(dest);
+        const bool several = m_State->CountEntries(context->Pair) > 1;
+        for (int side = 0; side < 2 && !said; ++side) {
+            const bool empty = side ? destEmpty && !sourceEmpty : sourceEmpty && !destEmpty;
+            if (empty && several) {
+                said = "Every Entry Of This Side Is Gone Since The Last Run";
+                uint32_t markError = 0;
+                m_State->MarkEmptied(context->Pair, side, &markError);
+            } else if (m_State->IsMarkedEmptied(context->Pair, side) && !holdsAllRecorded(side ? dest : source)) {
+                said = "This Side Was Found Emptied Since The Last Run And Holds Only Part Of It";
+            }
+            if (said)
+                where = side ? &context->DestPath : &context->SourcePath;
         }
     }
     if (!said)
         return 0;
     m_LastError = TRV_ERR_DIR_CHANGED;
     m_ProcessLog->AddError(kOpScan, TRV_ERR_DIR_CHANGED, where->c_str(),
-                           "%s: Nothing Synchronized, Nothing Deleted (-sync_allow_emptied goes on)", said);
+                           "%s: Nothing Synchronized, Nothing Deleted (%s)", said, kGoOnWithEmptied);
     return 1;
 }
 
@@ -618,6 +661,11 @@ bool TRV_SyncScanner::DeletesDest() const
            m_SyncMode == TRV_SYNC_MODE_CSUD;
 }
 
+void TRV_SyncScanner::SetCoarseTimesForTest(int (*coarse)(const char* path))
+{
+    g_CoarseTimesForTest.store(coarse);
+}
+
 int TRV_SyncScanner::IsCoarse(const tagTRV_SYNC_CONTEXT* context) const
 {
     return context->Pair < m_CoarseTimes.size() && m_CoarseTimes[context->Pair] ? 1 : 0;
@@ -632,28 +680,70 @@ int TRV_SyncScanner::Differs(const tagTRV_SYNC_CONTEXT* context, uint64_t size, 
 }
 
 int TRV_SyncScanner::UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
-                                           uint64_t time) const
+                                           uint64_t time, int destSide) const
+{
+    return UnchangedAt(context, Relative(context, name), size, time, destSide);
+}
+
+int TRV_SyncScanner::UnchangedAt(const tagTRV_SYNC_CONTEXT* context, const std::string& relative, uint64_t size,
+                                 uint64_t time, int destSide) const
 {
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
-    return m_State && m_State->FindFile(context->Pair, Relative(context, name), &lastSize, &lastTime) &&
-                   !Differs(context, size, time, lastSize, lastTime)
-               ? 1
-               : 0;
+    int exact = 0;
+    if (!m_State ||
+        !m_State->FindFileSide(context->Pair, relative, context->Reversed ? !destSide : destSide, &lastSize,
+                               &lastTime, &exact))
+        return 0;
+    // The side's own time as the last run saw it there: whatever its file
+    // system keeps, an edit gives another (a 2-second step, at the least).
+    if (exact)
+        return size == lastSize && time == lastTime ? 1 : 0;
+    return Differs(context, size, time, lastSize, lastTime) ? 0 : 1;
+}
+
+int TRV_SyncScanner::IsTreeAsRecorded(const tagTRV_SYNC_CONTEXT* context, const char* name)
+{
+    if (!m_State || !m_State->Contains(context->Pair, Relative(context, name), 1))
+        return 0;
+    // Level by level, with a list of the directories still to look at.
+    std::vector<std::pair<std::string, std::string>> pending = {
+        {Join(context->DestPath, name), Relative(context, name)}};
+    while (!pending.empty()) {
+        const auto [path, relative] = pending.back();
+        pending.pop_back();
+        TRV_Directory listing;
+        uint32_t parseError = 0;
+        if (!listing.Parse(path.c_str(), "*", m_ParseFlags, context->Depth + 1, 0, &parseError))
+            return 0;
+        for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
+            if (!UnchangedAt(context, relative + "/" + item->Name, item->Size, item->ModificationDate, 1))
+                return 0;
+        }
+        for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
+            const std::string below = relative + "/" + item->Name;
+            if (item->LinkFlag || !m_State->Contains(context->Pair, below, 1))
+                return 0;
+            pending.emplace_back(Join(path, item->Name), below);
+        }
+    }
+    return 1;
 }
 
 int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                                       const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const
 {
     // Each side is compared with what the last completed run left on both
-    // (never with the other side's time): the side changed since goes
+    // (never with the other side's time; with the time it saw on that side
+    // exactly, UnchangedSinceLastRun): the side changed since goes
     // across, both changed is a conflict. Without a record of the file
     // (a first run, a file made on both sides since, a state of an older
     // kind that holds no sizes and times) two files that differ are a
     // conflict: neither is taken for the other's newer version.
     // Where both sides are taken for edits, one size and time are no proof
     // of one content (cp -p, tar -x, rsync -t and a restore give equal
-    // times): the contents are compared.
+    // times, a 2-second end times within its window): the contents are
+    // compared.
     const bool types = (item->LinkFlag != 0) != (dest && dest->LinkFlag != 0);
     auto same = [&]() {
         return !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
@@ -666,8 +756,8 @@ int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const 
     uint64_t lastTime = 0;
     if (!m_State || !m_State->FindFile(context->Pair, Relative(context, item->Name), &lastSize, &lastTime))
         return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
-    const bool sourceChanged = Differs(context, item->Size, item->ModificationDate, lastSize, lastTime);
-    const bool destChanged = Differs(context, destSize, destTime, lastSize, lastTime);
+    const bool sourceChanged = !UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate, 0);
+    const bool destChanged = !UnchangedSinceLastRun(context, item->Name, destSize, destTime, 1);
     if (sourceChanged && destChanged)
         return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
     if (sourceChanged)
@@ -732,7 +822,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         // A two-way pair whose side was emptied (an unmounted disk's mount
         // point looks so) or is another file system than at the last run
         // is left as it is: no deletion follows from it.
-        if (context->Depth == 0 && context->Relative.empty() && IsTwoWay() && m_State) {
+        if (context->Depth == 0 && context->Relative.empty() && (IsTwoWay() || DeletesDest()) && m_State) {
             if (IsPairLeft(context, source, dest))
                 return 1;
             m_State->RecordRoots(context->Pair, source->GetDevice(), dest->GetDevice());
@@ -763,6 +853,17 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // link under its conflict name.
             const tagTRV_DIR_ITEM* destDir = twoWay && !found ? FindName(destDirs, name) : nullptr;
             if (destDir && item->LinkFlag && !IsTempFile(context->SourcePath, item->Name)) {
+                // A directory both sides held, replaced by the link on the
+                // source only since: the change goes across (STW), the
+                // destination's directory removed first as a deleted one
+                // is. Else (also changed there, no record) both are kept.
+                if (m_SyncMode == TRV_SYNC_MODE_STW && !m_HasRules && m_State &&
+                    !m_State->Contains(context->Pair, Relative(context, item->Name), 0) &&
+                    IsTreeAsRecorded(context, item->Name)) {
+                    if (!DestSubdir(context, destDir, source, error) || !SourceFile(context, item, nullptr, error))
+                        return 0;
+                    continue;
+                }
                 if (!KeepLinkBesideDirectory(context, item, destDir, 1, error))
                     return 0;
                 continue;
@@ -893,7 +994,8 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     // date whatever its times.
     if (item->LinkFlag && dest && dest->LinkFlag &&
         IsSameLink(Join(context->SourcePath, item->Name), Join(context->DestPath, dest->Name))) {
-        RecordFile(context, item->Name, item->Size, item->ModificationDate);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate, item->ModificationDate,
+                   dest->ModificationDate);
         m_Report->AddTotals(item->Size);
         return StopWait(error);
     }
@@ -968,16 +1070,21 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
               Seen(context, 1, type == TRV_SYNC_ACTION_COPY_TO_DEST ? item : nullptr), planned.Flags))
         return 0;
     // What both sides hold once the action is carried out.
+    // Each side's time where the run leaves that side's file as it is; a
+    // copy's time is what the other side had (its file system may keep it
+    // rounded).
     if (type == TRV_SYNC_ACTION_COPY_TO_SRC) {
-        RecordFile(context, item->Name, destSize, destTime);
+        RecordFile(context, item->Name, destSize, destTime, 0, destTime);
     } else if (type == TRV_SYNC_ACTION_KEEP_CONFLICT) {
         const bool sourceOlder = TRV_SyncReport::IsSourceConflictCopy(&planned) == 1;
         RecordFile(context, item->Name, sourceOlder ? destSize : item->Size,
-                   sourceOlder ? destTime : item->ModificationDate);
+                   sourceOlder ? destTime : item->ModificationDate, sourceOlder ? 0 : item->ModificationDate,
+                   sourceOlder ? destTime : 0);
         RecordFile(context, conflictName, sourceOlder ? item->Size : destSize,
                    sourceOlder ? item->ModificationDate : destTime);
     } else {
-        RecordFile(context, item->Name, item->Size, item->ModificationDate);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate, item->ModificationDate,
+                   type == -1 ? destTime : 0);
     }
     m_Report->AddTotals(item->Size);
     return StopWait(error);
@@ -1053,7 +1160,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
                   item->ModificationDate, 0, 0, error, Seen(context, 1, item)))
             return 0;
         if (type == TRV_SYNC_ACTION_COPY_TO_SRC)
-            RecordFile(context, item->Name, item->Size, item->ModificationDate);
+            RecordFile(context, item->Name, item->Size, item->ModificationDate, 0, item->ModificationDate);
     }
     return StopWait(error);
 }
@@ -1220,7 +1327,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
         if (!Emit(TRV_SYNC_ACTION_COPY_TO_DEST, from, to, item->Name, 0, item->Size, 0, item->ModificationDate, 0,
                   compress, 0, error, Seen(context, 1, item)))
             return 0;
-        RecordFile(context, item->Name, item->Size, item->ModificationDate);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate, item->ModificationDate, 0);
         m_Report->AddTotals(item->Size);
         if (!StopWait(error))
             return 0;
@@ -1302,7 +1409,7 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
                 !Emit(TRV_SYNC_ACTION_COPY_TO_DEST, path, context->SourcePath, item->Name, 0, item->Size, 0,
                       item->ModificationDate, 0, 0, 0, error, Seen(context, 0, item)))
                 return 0;
-            RecordFile(context, item->Name, item->Size, item->ModificationDate);
+            RecordFile(context, item->Name, item->Size, item->ModificationDate, 0, item->ModificationDate);
             m_Report->AddTotals(item->Size);
             continue;
         }

@@ -144,8 +144,12 @@ private:
                       uint64_t* inode, uint32_t* error);
     int IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice);
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
-    // The file is on both sides with this size and time after the run.
-    void RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size, uint64_t time);
+    // The file is on both sides with this size and time after the run;
+    // sourceSeen and destSeen (0: not seen) are the times the scan saw on
+    // the context's source and destination side, where the run leaves that
+    // side's file as it is.
+    void RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size, uint64_t time,
+                    uint64_t sourceSeen = 0, uint64_t destSeen = 0);
     // The two-way choice for a file on both sides (dest: its listing entry,
     // null for a compressed copy): the side changed since the last
     // completed run is copied to the other, both changed (or, without a
@@ -161,9 +165,13 @@ private:
     // the other, which a two-way run leaves as it is.
     void ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name);
     // Two-way, at a pair's roots: 1 (said) when the pair is left as it is
-    // because one side holds none of what the last completed run left
-    // there while the other still does, or a root is on another device
-    // than then (unless -sync_allow_emptied).
+    // because one side's root is empty while the last completed run left
+    // entries there and the other side holds some, or a root is on another
+    // device than then, or a side found so since holds only part of what
+    // that run left there (a name written back into it); unless
+    // -sync_allow_emptied. A one-way mode that deletes: when the source's
+    // root is empty, or on another device than at the command's last run,
+    // while the destination holds entries.
     int IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Directory* source, const TRV_Directory* dest);
     // The first conflict name of the file's (with that time) that neither
     // side holds and no other conflict of this run takes, and its number;
@@ -180,15 +188,32 @@ private:
     int Differs(const tagTRV_SYNC_CONTEXT* context, uint64_t size, uint64_t time, uint64_t otherSize,
                 uint64_t otherTime) const;
     // 1 when the last completed run left the file on both sides with this
-    // size and time (a deletion on the other side may follow).
-    int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
-                              uint64_t time) const;
+    // size and time (a deletion on the other side may follow), the file
+    // being on the context's destination side (destSide) or source side.
+    // A side is compared with the time that run saw on it exactly: the
+    // 2-second window is for a time that side was given by a copy (which
+    // its file system may have rounded), or one of an older record.
+    int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size, uint64_t time,
+                              int destSide = 1) const;
+    // UnchangedSinceLastRun for a path below the pair's roots.
+    int UnchangedAt(const tagTRV_SYNC_CONTEXT* context, const std::string& relative, uint64_t size, uint64_t time,
+                    int destSide) const;
+    // 1 when the context's destination-side directory name holds what the
+    // last completed run left there and nothing else: each directory
+    // recorded, each file (or link) unchanged since.
+    int IsTreeAsRecorded(const tagTRV_SYNC_CONTEXT* context, const char* name);
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
     // 1 when both are symbolic links with the same target text.
     static int IsSameLink(const std::string& source, const std::string& dest);
     std::string Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const;
     // The context of a subdirectory of both sides.
     tagTRV_SYNC_CONTEXT Child(tagTRV_SYNC_CONTEXT* context, const char* name) const;
+
+public:
+    // Tests only: tells which paths are on a file system that keeps times
+    // to 2 seconds, in place of the file system's type (a FAT mount cannot
+    // be made everywhere). Null: the type decides.
+    static void SetCoarseTimesForTest(int (*coarse)(const char* path));
 
 protected:
     TRV_SyncManager* m_Manager;

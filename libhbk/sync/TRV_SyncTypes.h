@@ -100,6 +100,9 @@ struct tagTRV_SYNC_ACTION {
     uint64_t DestDirInode;
     uint64_t FileDevice;
     uint64_t FileInode;
+    // The status change time the scan saw of the file of a deletion (100 ns
+    // units since 1601; 0: not known, as in a stored preview).
+    uint64_t FileChangeTime;
     tagTRV_SYNC_ACTION* Next;
 };
 
@@ -145,6 +148,7 @@ struct tagTRV_SYNC_SEEN {
     uint64_t ToInode;
     uint64_t FileDevice;
     uint64_t FileInode;
+    uint64_t FileChangeTime;
 };
 
 // One directory pair waiting in the parallel scanner's queue.

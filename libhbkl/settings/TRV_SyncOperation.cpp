@@ -74,6 +74,9 @@ struct TRV_SyncOperation::Table {
                   [](M* s, TRV_ConfigObj* o) { return s->m_SyncLog.Deserialize(o, kSyncLog); }),
         Row::Part("ErrorLog", [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorLog.Serialize(o, kErrorLog); },
                   [](M* s, TRV_ConfigObj* o) { return s->m_ErrorLog.Deserialize(o, kErrorLog); }),
+        // A saved command may go on with a side that looks emptied, as
+        // -sync_allow_emptied lets a run go on.
+        Row::Num("AllowEmptied", &M::m_AllowEmptied, 0).InXml("allow-emptied", X::YesNo, 1),
         Row::Num("ExecutePreSyncAction", &M::m_ExecutePreSyncAction, 0),
         Row::Str("PreSyncAction", &M::m_PreSyncAction, NoText),
         Row::Num("ExecutePostSyncAction", &M::m_ExecutePostSyncAction, 0),
@@ -236,7 +239,6 @@ int TRV_SyncOperation::SetContent(const TRV_SyncOperation* other)
         return 0;
     if (!Deserialize(&copy))
         return 0;
-    m_AllowEmptied = other->m_AllowEmptied;
     return 1;
 }
 

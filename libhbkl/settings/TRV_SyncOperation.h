@@ -182,7 +182,9 @@ public:
 
     // Of this run only (never stored): a two-way run goes on where one side
     // was emptied since the last run, or is on another file system
-    // (-sync_allow_emptied); without it such a pair is left as it is.
+    // (-sync_allow_emptied, or a saved command's "AllowEmptied", XML
+    // <allow-emptied>yes</allow-emptied>); without it such a pair is left
+    // as it is.
     int32_t GetAllowEmptied() const { return m_AllowEmptied; }
     void SetAllowEmptied(int32_t allow) { m_AllowEmptied = allow ? 1 : 0; }
 

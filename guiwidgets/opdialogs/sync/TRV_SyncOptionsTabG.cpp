@@ -1,5 +1,6 @@
 #include "opdialogs/sync/TRV_SyncOptionsTabG.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QIcon>
@@ -71,7 +72,10 @@ TRV_SyncOptionsTabG::TRV_SyncOptionsTabG(QWidget* parent, TRV_HbkConfig* config,
     AddSyncGeneralRow(this, m_Layout, 2, "Dir Scan Mode:", m_ScanModeBox);
     AddSyncGeneralRow(this, m_Layout, 3, "Dir Scan Threads:", m_ScanThreadsBox);
     AddSyncGeneralRow(this, m_Layout, 4, "File Sync Threads:", m_SyncThreadsBox);
-    m_Layout->setRowStretch(5, 1);
+    m_AllowEmptiedBox = new QCheckBox("Go On With An Emptied Side", this);
+    m_AllowEmptiedBox->setFixedHeight(24);
+    m_Layout->addWidget(m_AllowEmptiedBox, 5, 0, 1, 2);
+    m_Layout->setRowStretch(6, 1);
     m_Layout->setColumnStretch(1, 1);
 }
 
@@ -83,6 +87,7 @@ int TRV_SyncOptionsTabG::FillTab(TRV_SyncOperation* operation)
     m_SyncThreadsBox->setValue(static_cast<int>(std::min<uint32_t>(options->GetStreamCount(), INT_MAX)));
     m_ScanThreadsBox->setValue(static_cast<int>(std::min<uint32_t>(options->GetDirScanThreads(), INT_MAX)));
     ShowSyncPosition(m_ScanModeBox, options->GetDirScanMode());
+    m_AllowEmptiedBox->setChecked(operation->GetAllowEmptied() != 0);
     return 1;
 }
 
@@ -94,5 +99,6 @@ int TRV_SyncOptionsTabG::UpdateOperation(TRV_SyncOperation* operation)
     options->SetStreamCount(static_cast<uint32_t>(m_SyncThreadsBox->value()));
     options->SetDirScanThreads(static_cast<uint32_t>(m_ScanThreadsBox->value()));
     options->SetDirScanMode(ReadSyncPosition(m_ScanModeBox, options->GetDirScanMode()));
+    operation->SetAllowEmptied(m_AllowEmptiedBox->isChecked() ? 1 : 0);
     return 1;
 }

@@ -1,11 +1,14 @@
 // The General page of the file synchronization options: the
 // synchronization mode, the performance mode, how directories are scanned
-// and how many threads scan and synchronize. A stored value no item stands
+// and how many threads scan and synchronize, whether a pair whose side
+// looks emptied goes on ("Go On With An Emptied Side", as
+// -sync_allow_emptied). A stored value no item stands
 // for is shown as no item and kept. GUI thread only.
 #pragma once
 
 #include "opdialogs/sync/TRV_SyncOptionsTab.h"
 
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QSpinBox;
@@ -24,6 +27,7 @@ public:
     QComboBox* GetScanModeBox() const { return m_ScanModeBox; }
     QSpinBox* GetScanThreadsBox() const { return m_ScanThreadsBox; }
     QSpinBox* GetSyncThreadsBox() const { return m_SyncThreadsBox; }
+    QCheckBox* GetAllowEmptiedBox() const { return m_AllowEmptiedBox; }
 
 private:
     [[maybe_unused]] TRV_HbkConfig* m_Config;
@@ -34,4 +38,5 @@ private:
     QComboBox* m_ScanModeBox;
     QSpinBox* m_ScanThreadsBox;
     QSpinBox* m_SyncThreadsBox;
+    QCheckBox* m_AllowEmptiedBox;
 };

@@ -167,6 +167,34 @@ TEST_F(SyncProgramTest, ATwoWayConflictKeepsBothEditsAndSaysSo)
     }
 }
 
+// A mirror of a source that was emptied (what a disk not mounted shows)
+// deletes nothing and says how to go on; asked with -sync_allow_emptied it
+// empties the destination.
+TEST_F(SyncProgramTest, AMirrorOfAnEmptiedSourceIsRefusedUnlessAsked)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    WriteFile(s + "/a.txt", "alpha");
+    WriteFile(s + "/sub/b.txt", "beta");
+    ProgramResult first = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-no_progress"});
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    fs::remove_all(s + "/sub");
+    fs::remove(s + "/a.txt");
+    ProgramResult refused = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-no_progress"});
+    EXPECT_TRUE(Has(refused.Output, "The Source Is Empty: Nothing Synchronized, Nothing Deleted "
+                                    "(-sync_allow_emptied, or the command's \"Go On With An Emptied Side\", goes on)"))
+        << refused.Output;
+    EXPECT_TRUE(Has(refused.Output, "Completed With Errors")) << refused.Output;
+    EXPECT_EQ(ReadWholeFile(d + "/a.txt"), "alpha");
+    EXPECT_EQ(ReadWholeFile(d + "/sub/b.txt"), "beta");
+    ProgramResult allowed =
+        Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-sync_allow_emptied", "-no_progress"});
+    EXPECT_EQ(allowed.ExitCode, 0) << allowed.Output;
+    EXPECT_FALSE(fs::exists(d + "/a.txt"));
+    EXPECT_FALSE(fs::exists(d + "/sub"));
+}
+
 TEST_F(SyncProgramTest, RefusalsExitWithOne)
 {
     TempDir tmp;

@@ -72,11 +72,16 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         int BothSides = 0;  // EMPTY holds the mounted directories too (empty): the run goes into them
     };
     const Case cases[] = {
-        {"sync SD", {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-no_progress"}, "", 0, 0},
+        // A mirror or two-way run whose source is empty is asked for.
+        {"sync SD",
+         {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-sync_allow_emptied", "-no_progress"},
+         "", 0, 0},
         {"sync SD with the mounted directories on both sides",
-         {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-no_progress"}, "", 0, 0, 0, 1},
-        {"sync two-way", {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "STW", "-no_progress"}, "", 0,
-         0, 1},
+         {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-sync_allow_emptied", "-no_progress"},
+         "", 0, 0, 0, 1},
+        {"sync two-way",
+         {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "STW", "-sync_allow_emptied", "-no_progress"},
+         "", 0, 0, 1},
         {"delete", {"-delete", "-dir", "TREE", "-confirm", "-no_progress"}, "", 0, 0},
         {"delete with wiping", {"-delete", "-dir", "TREE", "-wipe", "-confirm", "-no_progress"}, "", 0, 0},
         {"organizing DELETE with wiping", {"-execute", "FILE", "-no_progress"},

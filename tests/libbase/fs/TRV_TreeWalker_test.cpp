@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_TreeDelete.h"
 #include "support/TempDir.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -198,4 +201,114 @@ TEST(TreeWalkerTest, EntriesAreActedOnAsWhatTheyAre)
     EXPECT_EQ(TRV_TreeWalker::RootOf(root.c_str(), root.c_str(), 1), root);
     EXPECT_EQ(TRV_TreeWalker::RootOf((root + "/b").c_str(), (root + "/b").c_str(), 0), root);
     EXPECT_EQ(TRV_TreeWalker::RootOf("", "/f", 0), "/");
+}
+
+namespace {
+
+// The times a listing gives a file (100 ns units since 1601).
+tagTRV_TREE_FILE_TIMES TimesOf(const std::string& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return {TRV_UnixTimeToAbsTime(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec)),
+            TRV_UnixTimeToAbsTime(st.st_ctim.tv_sec, static_cast<uint32_t>(st.st_ctim.tv_nsec))};
+}
+
+std::string g_AsideEdit;  // what the hook does: "write", "take the name" or both
+std::string g_AsideName;
+
+void AtAside(int dirFd, const char* asideName)
+{
+    g_AsideName = asideName;
+    if (g_AsideEdit.find("write") != std::string::npos) {
+        const int fd = openat(dirFd, asideName, O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "ED", 2), 2);
+        close(fd);
+    }
+    if (g_AsideEdit.find("take the name") != std::string::npos) {
+        const int fd = openat(dirFd, "f", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "new", 3), 3);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+// A removal that must not take an edit: the file as the scan saw it goes;
+// one whose times changed since (rewritten in place, its mode changed) or
+// that is written to while it is renamed aside for the last check stays,
+// back under its name (under the aside name when the name was taken
+// meanwhile), TRV_ERR_FILE_CHANGED; a file made under the name meanwhile
+// is another file, kept.
+TEST(TreeWalkerTest, ARemovalOfAnUnchangedFileKeepsEveryEdit)
+{
+    struct Case {
+        const char* What;
+        const char* Before;  // done after the scan: "", "rewrite", "chmod"
+        const char* Aside;   // AtAside's edit
+        bool Removed;
+        const char* Left;    // what is left at "f" ("" none)
+    };
+    const Case cases[] = {
+        {"unchanged", "", "", true, ""},
+        {"rewritten in place", "rewrite", "", false, "EDIT"},
+        {"mode changed", "chmod", "", false, "data"},
+        {"written while aside", "", "write", false, "EDta"},
+        {"name taken while aside", "", "take the name", true, "new"},
+        {"written and name taken while aside", "", "write, take the name", false, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir tmp;
+        const std::string root = tmp / "root";
+        WriteRemoverFile(tmp, "root/d/f", "data");
+        const std::string path = root + "/d/f";
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        const tagTRV_TREE_FILE_CHECK check = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), 4,
+                                              0, 0};
+        const tagTRV_TREE_FILE_TIMES times = TimesOf(path);
+        if (std::string(c.Before) == "rewrite") {
+            // Later times, as an editor's write gives them.
+            const int fd = open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, "EDIT", 4), 4);
+            const struct timespec later[2] = {{st.st_atim.tv_sec, 0}, {st.st_mtim.tv_sec + 5, 0}};
+            futimens(fd, later);
+            close(fd);
+        } else if (std::string(c.Before) == "chmod") {
+            ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+            const struct timespec same[2] = {st.st_atim, st.st_mtim};
+            utimensat(AT_FDCWD, path.c_str(), same, 0);
+        }
+        g_AsideEdit = c.Aside;
+        g_AsideName.clear();
+        TRV_TreeWalker::SetAsideHookForTest(&AtAside);
+        TRV_TreeWalker remover;
+        uint32_t error = 0;
+        const int removed = remover.RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
+        TRV_TreeWalker::SetAsideHookForTest(nullptr);
+        EXPECT_EQ(removed, c.Removed ? 1 : 0);
+        EXPECT_EQ(error, c.Removed ? TRV_ERR_NONE : TRV_ERR_FILE_CHANGED);
+        if (*c.Left) {
+            std::string left(16, '\0');
+            const int fd = open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            left.resize(static_cast<size_t>(read(fd, left.data(), left.size())));
+            close(fd);
+            EXPECT_EQ(left, c.Left);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root + "/d"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        if (std::string(c.Aside) == "write, take the name")
+            EXPECT_EQ(names, (std::vector<std::string>{g_AsideName, "f"}));
+        else if (*c.Left)
+            EXPECT_EQ(names, std::vector<std::string>{"f"});
+        else
+            EXPECT_TRUE(names.empty());
+    }
 }

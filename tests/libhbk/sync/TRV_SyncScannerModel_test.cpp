@@ -15,9 +15,17 @@
 // (-sync_allow_emptied), is checked as any other. HBK_SYNC_MODEL_SEED and
 // HBK_SYNC_MODEL_STEPS change the sequence (steps per mode);
 // HBK_SYNC_MODEL_DEBUG prints every run's steps with the names at the roots
-// and the record's root entries.
+// and the record's root entries. While some runs go, an editor works on
+// files the run started with, as a program that keeps a file open does: it
+// rewrites one in place (same size) or appends to it, through a descriptor,
+// at any moment of the run; none of its versions is lost either (a run that
+// saw an edit land ends with errors, the next one syncs it).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +35,7 @@
 #include <sys/stat.h>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
@@ -288,6 +297,42 @@ std::string Errors(TRV_SyncManager* manager)
     return out;
 }
 
+// One edit of the editor: the file (side, name), rewritten in place or
+// appended to, and the version it left (read back through its
+// descriptor); empty when the file was gone.
+struct ModelEdit {
+    int Side;
+    std::string Name;
+    bool Append;
+    std::string Text;
+    std::string Left;
+};
+
+// Carries out the edits while the run goes (the last ones once it ended),
+// each through a descriptor opened without following a link.
+void EditDuringRun(const std::string* roots, std::vector<ModelEdit>* edits, const std::atomic<bool>* done)
+{
+    for (ModelEdit& edit : *edits) {
+        for (int spin = 0; spin < 200 && !done->load(); ++spin)
+            std::this_thread::yield();
+        const int fd = open((roots[edit.Side] + "/" + edit.Name).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const std::string text = edit.Append ? edit.Text : edit.Text.substr(0, static_cast<size_t>(st.st_size));
+            const off_t at = edit.Append ? st.st_size : 0;
+            if (pwrite(fd, text.data(), text.size(), at) == static_cast<ssize_t>(text.size()) &&
+                fstat(fd, &st) == 0) {
+                std::string left(static_cast<size_t>(st.st_size), '\0');
+                if (pread(fd, left.data(), left.size(), 0) == static_cast<ssize_t>(left.size()))
+                    edit.Left = left;
+            }
+        }
+        close(fd);
+    }
+}
+
 }  // namespace
 
 class SyncTwoWayModel : public ::testing::TestWithParam<uint32_t> {};
@@ -307,6 +352,7 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
     std::mt19937 schedule(seed + 1);
     Side agreed;  // what the last completed run left on both sides
     std::set<std::string> agreedRoot;  // the names it left at the root
+    size_t agreedEntries = 0;          // and all the entries it left
     uint32_t runs = 0;
     uint32_t firstRuns = 0;
     uint32_t emptied = 0;
@@ -330,16 +376,32 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
         const std::string log = model.TakeLog();
         std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", run " +
                             std::to_string(runs + 1) + "; since the last run:\n" + log;
-        // A side that holds none of the names the last run left at the
-        // root, while the other does: the run changes nothing.
-        auto holds = [&](const std::string& root) {
-            for (const std::string& name : RootNames(root)) {
-                if (agreedRoot.count(name))
-                    return true;
+        // A side whose root is empty while the other's is not, where the
+        // last run left more than one entry: the run changes nothing.
+        const bool leftAlone =
+            !agreedRoot.empty() && agreedEntries > 1 && RootNames(a).empty() != RootNames(b).empty();
+        // The editor's work during this run: a few files the sides hold.
+        std::vector<ModelEdit> edits;
+        if (!leftAlone && schedule() % 3 == 0) {
+            const uint32_t count = 1 + schedule() % 3;
+            for (uint32_t i = 0; i < count; ++i) {
+                const int side = static_cast<int>(schedule() % 2);
+                std::vector<std::string> files;
+                for (const auto& [name, content] : before[side]) {
+                    if (!IsLink(content))
+                        files.push_back(name);
+                }
+                if (files.empty())
+                    continue;
+                const bool append = schedule() % 2 == 0;
+                std::string text = "e" + std::to_string(runs) + "_" + std::to_string(i) + "_";
+                while (text.size() < 64)
+                    text.push_back(static_cast<char>('A' + text.size() % 26));
+                edits.push_back({side, files[schedule() % files.size()], append, append ? "+" + text : text, ""});
+                where += std::string("  editor during the run: ") + (side ? "B" : "A") + " " +
+                         (append ? "append to " : "rewrite in place ") + Show(edits.back().Name) + "\n";
             }
-            return false;
-        };
-        const bool leftAlone = !agreedRoot.empty() && holds(a) != holds(b);
+        }
         if (getenv("HBK_SYNC_MODEL_DEBUG")) {
             for (const std::string& root : {a, b}) {
                 where += "  root:";
@@ -358,11 +420,28 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
                 }
             }
         }
-        for (int attempt = 0; attempt < (leftAlone ? 2 : 1); ++attempt) {
+        for (int attempt = 0; attempt < (leftAlone || !edits.empty() ? 2 : 1); ++attempt) {
             TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
             auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
-            operation->SetAllowEmptied(attempt);
-            const uint32_t status = fixture.Run(&manager, operation.get());
+            operation->SetAllowEmptied(leftAlone ? attempt : 0);
+            uint32_t status = 1000;
+            if (!edits.empty() && attempt == 0) {
+                // The editor at work while the run goes; the next run
+                // (without it) syncs what it left.
+                std::atomic<bool> done{false};
+                ASSERT_TRUE(manager.Init(operation.get(), "Sync Test", 1));
+                const std::string roots[2] = {a, b};
+                std::thread editor(EditDuringRun, roots, &edits, &done);
+                status = SyncFixture::Start(&manager);
+                done = true;
+                editor.join();
+                ++runs;
+                ASSERT_TRUE(status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS)
+                    << manager.GetStatusString() << "\n" << Errors(&manager) << where;
+                where += "  (then again, the editor done)\n" + Errors(&manager);
+                continue;
+            }
+            status = fixture.Run(&manager, operation.get());
             ++runs;
             if (leftAlone && attempt == 0) {
                 ASSERT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS) << manager.GetStatusString() << "\n" << where;
@@ -382,14 +461,30 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
             for (const auto& [name, content] : side)
                 kept.insert(content);
         }
+        // The editor's versions: each last one of a file is on a side; the
+        // version it replaced was the editor's to replace.
+        std::set<std::pair<int, std::string>> editedFiles;
+        for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+            if (it->Left.empty() || !editedFiles.insert({it->Side, it->Name}).second)
+                continue;
+            ASSERT_TRUE(kept.count(it->Left)) << "the editor's " << (it->Side ? "B" : "A") << " " << Show(it->Name)
+                                              << " = " << Show(it->Left) << " is on no side after the run; " << where;
+        }
         for (int s = 0; s < 2; ++s) {
             for (const auto& [name, content] : before[s]) {
+                if (editedFiles.count({s, name}))
+                    continue;
                 // Unchanged on this side since the agreement, deleted or
                 // replaced on the other: it may go.
                 const auto agreedAt = agreed.find(name);
                 const auto otherAt = before[1 - s].find(name);
                 if (agreedAt != agreed.end() && agreedAt->second == content &&
                     (otherAt == before[1 - s].end() || otherAt->second != content))
+                    continue;
+                // The version both sides held, edited by the editor on the
+                // other side: the edit replaces it (once a run saw the two
+                // alike, also without an earlier record).
+                if (editedFiles.count({1 - s, name}) && otherAt != before[1 - s].end() && otherAt->second == content)
                     continue;
                 ASSERT_TRUE(kept.count(content))
                     << (s ? "B" : "A") << "'s " << Show(name) << " = " << Show(content)
@@ -399,6 +494,10 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
         ASSERT_EQ(after[0], after[1]) << "the sides differ after the run; " << where;
         agreed = after[0];
         agreedRoot = RootNames(a);
+        agreedEntries = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(a);
+             it != std::filesystem::recursive_directory_iterator(); ++it)
+            ++agreedEntries;
         ASSERT_EQ(RootNames(b), agreedRoot) << where;
         model.Reset(after[0], after[1]);
     }

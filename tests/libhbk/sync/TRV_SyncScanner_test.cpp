@@ -4,7 +4,12 @@
 // side, a compressed file, and the two-way mode's state.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +17,23 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
+#include "fs/TRV_TreeWalker.h"
 #include "rules/TRV_SearchRule.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "support/TempDir.h"
+#include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_SyncPlan.h"
+#include "sync/TRV_SyncScanner.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -439,6 +450,201 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLateEdits, ::testing::ValuesIn(kLateEd
                              return name;
                          });
 
+// A file the run deletes that another program edits meanwhile, in place
+// (same size: a database page, a record file, dd conv=notrunc) or by an
+// append: the edit is never deleted with it. The deletion is planned
+// (deleted on A since the sides agreed; a mirror's destination-only file),
+// the edit lands after the plan, or on the file while the run has it
+// renamed aside for its last check; the kept file is said, and the next
+// two-way run copies the edit back.
+struct DeleteEditCase {
+    const char* What;
+    uint32_t Mode;
+    bool Append;       // else rewritten in place, its size kept
+    bool KeepTime;     // the modification time put back after the edit
+    bool WhileAside;   // edited while the run has it renamed aside
+};
+
+const DeleteEditCase kDeleteEdits[] = {
+    {"in place after the plan", TRV_SYNC_MODE_STW, false, false, false},
+    {"append after the plan", TRV_SYNC_MODE_STW, true, false, false},
+    {"in place while aside", TRV_SYNC_MODE_STW, false, false, true},
+    {"append while aside", TRV_SYNC_MODE_STW, true, false, true},
+    {"mirror, in place after the plan", TRV_SYNC_MODE_SD, false, false, false},
+    {"mirror, in place while aside", TRV_SYNC_MODE_SD, false, false, true},
+};
+
+// Writes the edit through a descriptor as an editor does: over the first
+// bytes, or at the end.
+void EditThrough(int fd, bool append)
+{
+    const char* text = append ? "+appended" : "EDIT";
+    if (append)
+        lseek(fd, 0, SEEK_END);
+    ASSERT_EQ(write(fd, text, strlen(text)), static_cast<ssize_t>(strlen(text)));
+}
+
+void EditInPlace(const std::string& path, bool append, bool keepTime)
+{
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0) << path;
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0) << path;
+    EditThrough(fd, append);
+    if (keepTime) {
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        futimens(fd, times);
+    }
+    close(fd);
+}
+
+bool g_AsideAppend = false;
+
+void EditAside(int dirFd, const char* asideName)
+{
+    const int fd = openat(dirFd, asideName, O_WRONLY);
+    if (fd >= 0) {
+        EditThrough(fd, g_AsideAppend);
+        close(fd);
+    }
+}
+
+class SyncDeleteEdits : public ::testing::TestWithParam<DeleteEditCase> {};
+
+TEST_P(SyncDeleteEdits, AnEditMadeWhileTheRunDeletesIsKept)
+{
+    const DeleteEditCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    const std::string content = "0123456789 record";
+    const std::string edited = c.Append ? content + "+appended" : "EDIT" + content.substr(4);
+    SyncFixture fixture(tmp / "state");
+    if (c.Mode == TRV_SYNC_MODE_STW) {
+        WriteSyncFile(a + "/d/f.txt", content);
+        WriteSyncFile(a + "/keep.txt", "keep");
+        ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+        ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+        std::filesystem::remove(a + "/d/f.txt");
+    } else {
+        WriteSyncFile(a + "/keep.txt", "keep");
+        WriteSyncFile(b + "/d/f.txt", content);
+        std::filesystem::create_directories(a + "/d");
+    }
+    const std::string target = b + "/d/f.txt";
+    std::unique_ptr<TRV_SyncManager> manager;
+    if (c.WhileAside) {
+        g_AsideAppend = c.Append;
+        TRV_TreeWalker::SetAsideHookForTest(&EditAside);
+        manager = std::make_unique<TRV_SyncManager>(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(a, b, c.Mode, TRV_SYNC_PROCESS_STREAM);
+        fixture.Run(manager.get(), operation.get());
+        TRV_TreeWalker::SetAsideHookForTest(nullptr);
+    } else {
+        manager = PlanThenCarryOut(&fixture, a, b, c.Mode, [&] { EditInPlace(target, c.Append, c.KeepTime); });
+    }
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(SideHolds(target), edited);
+    EXPECT_EQ(std::string(manager->GetStatusString()), "Synchronization Completed With Errors");
+    bool said = false;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        said = said || (node->m_Item->GetName() == target &&
+                        std::string(node->m_Item->GetDescription()).find(
+                            "The file changed during the operation: left as it is") != std::string::npos);
+    EXPECT_TRUE(said);
+    // Nothing left under an aside name.
+    EXPECT_EQ(ListSyncTree(b + "/d"), std::vector<std::string>{"f.txt=" + edited});
+    if (c.Mode == TRV_SYNC_MODE_STW) {
+        ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(SideHolds(a + "/d/f.txt"), edited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncDeleteEdits, ::testing::ValuesIn(kDeleteEdits),
+                         [](const ::testing::TestParamInfo<DeleteEditCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+// Editors at work while a two-way run deletes a directory's files (deleted
+// on A since the sides agreed): one rewrites each of B's files in place,
+// one appends to each; every edit that landed is on a side after the run,
+// and each file kept is said.
+TEST(SyncDeleteEdits, EditorsAtWorkDuringADeletingRunLoseNoEdit)
+{
+    constexpr int kFiles = 400;
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append editor" : "in-place editor");
+        TempDir tmp;
+        const std::string a = tmp / "A";
+        const std::string b = tmp / "B";
+        const std::string content = "record 00000000 of a file";
+        for (int i = 0; i < kFiles; ++i)
+            WriteSyncFile(a + "/d/f" + std::to_string(i), content);
+        WriteSyncFile(a + "/keep.txt", "keep");
+        SyncFixture fixture(tmp / "state");
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        for (int i = 0; i < kFiles; ++i)
+            std::filesystem::remove(a + "/d/f" + std::to_string(i));
+        // Once the run's deletions have begun, the editor goes through the
+        // files from the last, the run from the first: each file is edited
+        // once, some before the run reaches it, some while it deletes it.
+        std::atomic<bool> started{false};
+        std::vector<int> edited(kFiles, 0);
+        std::thread editor([&] {
+            while (!started.load())
+                std::this_thread::yield();
+            const std::string first = b + "/d/f0";
+            for (int spin = 0; spin < 2000000 && std::filesystem::exists(first); ++spin)
+                std::this_thread::yield();
+            for (int i = kFiles - 1; i >= 0; --i) {
+                const int fd = open((b + "/d/f" + std::to_string(i)).c_str(), O_WRONLY);
+                if (fd < 0)
+                    continue;
+                const char* text = append ? "+edit" : "EDIT";
+                if (append)
+                    lseek(fd, 0, SEEK_END);
+                edited[i] = write(fd, text, strlen(text)) == static_cast<ssize_t>(strlen(text));
+                close(fd);
+            }
+        });
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+        ASSERT_TRUE(manager.Init(operation.get(), "Sync Test", 1));
+        started = true;
+        SyncFixture::Start(&manager);
+        editor.join();
+        std::set<std::string> said;
+        for (auto* node = manager.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+            said.insert(node->m_Item->GetName());
+        int lost = 0;
+        int kept = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            if (!edited[i])
+                continue;
+            const std::string path = b + "/d/f" + std::to_string(i);
+            const std::string now = SideHolds(path);
+            if (now == content || now == "(none)") {
+                ++lost;
+                continue;
+            }
+            ++kept;
+            // Copied to A (edited before the scan listed it), or kept and
+            // said.
+            if (SideHolds(a + "/d/f" + std::to_string(i)) != now)
+                EXPECT_EQ(said.count(path), 1u) << path;
+        }
+        EXPECT_EQ(lost, 0);
+        // The next run copies the kept edits back to A.
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(ListSyncTree(a).size(), static_cast<size_t>(kept + 2));
+        EXPECT_EQ(ListSyncTree(a), ListSyncTree(b));
+    }
+}
+
 // Two edits of one file since the last agreement (or on a first run,
 // without one): both are kept whatever their times, the newer under the
 // name, the older under its conflict name; equal sizes and times are no
@@ -735,24 +941,111 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLinkDir,
                              return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
                          });
 
-// A side that holds none of what the last completed run left (what the
-// mount point of a disk not mounted looks like), or whose root is on
-// another file system than then, empties nothing: the pair is left as it
-// is and the run ends with errors, unless -sync_allow_emptied lets it go
-// on. Both two-way modes.
+// A directory both sides held at the last completed run, replaced by a link
+// on one side only since. STW: on A (the source) a change of one side, the
+// link goes to B in place of B's directory, unchanged since, and no
+// conflict is said; a directory B changed since is kept (a conflict).
+// STA never deletes, and STW does not delete what B alone dropped: the
+// link is kept beside the directory under its conflict name, once.
+struct DirToLinkCase {
+    const char* What;
+    uint32_t Mode;
+    bool LinkOnA;
+    bool DirEdited;  // the other side's directory changed since too
+    bool Replaced;   // the link takes the name on both sides
+};
+
+const DirToLinkCase kDirToLinkCases[] = {
+    {"STW link on A", TRV_SYNC_MODE_STW, true, false, true},
+    {"STW link on A, B's directory edited", TRV_SYNC_MODE_STW, true, true, false},
+    {"STW link on B", TRV_SYNC_MODE_STW, false, false, false},
+    {"STA link on A", TRV_SYNC_MODE_STA, true, false, false},
+    {"STA link on B", TRV_SYNC_MODE_STA, false, false, false},
+};
+
+// The run's errors, one a line.
+std::string RunErrors(TRV_SyncManager* manager)
+{
+    std::string out;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        out += std::string("\n  ") + node->m_Item->GetDescription() + " " + node->m_Item->GetName();
+    return out;
+}
+
+class SyncTwoWayDirToLink : public ::testing::TestWithParam<DirToLinkCase> {};
+
+TEST_P(SyncTwoWayDirToLink, AOneSideChangeGoesAcross)
+{
+    const DirToLinkCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/f/inner.txt", "inner");
+    WriteSyncFile(a + "/f/sub/deep.txt", "deep");
+    WriteSyncFile(a + "/keep.txt", "keep");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    const std::string& linkSide = c.LinkOnA ? a : b;
+    const std::string& dirSide = c.LinkOnA ? b : a;
+    std::filesystem::remove_all(linkSide + "/f");
+    std::filesystem::create_symlink("target-text", linkSide + "/f");
+    if (c.DirEdited)
+        WriteSyncFile(dirSide + "/f/inner.txt", "edited", kLater);
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, c.Mode, TRV_SYNC_PROCESS_STREAM);
+    const uint32_t status = fixture.Run(&manager, operation.get());
+    ASSERT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << RunErrors(&manager);
+    const std::vector<std::string> tree = ListWithLinks(a);
+    EXPECT_EQ(ListWithLinks(b), tree);
+    if (c.Replaced) {
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Successfully Completed");
+        EXPECT_EQ(tree, (std::vector<std::string>{"f->target-text", "keep.txt=keep"}));
+    } else {
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Warnings");
+        ASSERT_EQ(tree.size(), 6u) << ::testing::PrintToString(tree);
+        EXPECT_EQ(tree[0].rfind("f (conflict ", 0), 0u) << tree[0];
+        EXPECT_EQ(tree[1], "f/");
+    }
+    // Once: the sides agree, the next runs plan nothing.
+    EXPECT_EQ(PlanSync(&fixture, a, b, c.Mode), std::vector<std::string>());
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(ListWithLinks(a), tree);
+    EXPECT_EQ(ListWithLinks(b), tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayDirToLink, ::testing::ValuesIn(kDirToLinkCases),
+                         [](const ::testing::TestParamInfo<DirToLinkCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+// A side whose root is empty while the last completed run left entries
+// there (what the mount point of a disk not mounted looks like), or whose
+// root is on another file system than then, empties nothing: the pair is
+// left as it is and the run ends with errors, unless -sync_allow_emptied
+// lets it go on; a side found so stays refused when a name the record
+// holds is written back into it. A rename of the only entry at a root, or
+// the deletion of a pair's only file, is a change as any other. Both
+// two-way modes.
 struct EmptiedCase {
     const char* What;
-    int Emptied;          // 0: A's entries removed, 1: B's, -1: none
-    bool OtherDevice;     // the record says the roots were on other devices
-    bool Allow;           // -sync_allow_emptied
+    const char* Step;  // "empty A", "empty B", "device", "rename only", "delete only", "write back"
+    bool Allow;        // -sync_allow_emptied
+    bool Refused;
 };
 
 const EmptiedCase kEmptiedCases[] = {
-    {"A emptied", 0, false, false},
-    {"B emptied", 1, false, false},
-    {"A emptied, allowed", 0, false, true},
-    {"root on another file system", -1, true, false},
-    {"root on another file system, allowed", -1, true, true},
+    {"A emptied", "empty A", false, true},
+    {"B emptied", "empty B", false, true},
+    {"A emptied, allowed", "empty A", true, false},
+    {"root on another file system", "device", false, true},
+    {"root on another file system, allowed", "device", true, false},
+    {"only entry renamed", "rename only", false, false},
+    {"only file deleted", "delete only", false, false},
+    {"one name written back into an emptied A", "write back", false, true},
 };
 
 class SyncTwoWayEmptied : public ::testing::TestWithParam<std::tuple<EmptiedCase, uint32_t>> {};
@@ -761,22 +1054,44 @@ TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
 {
     const EmptiedCase& c = std::get<0>(GetParam());
     const uint32_t mode = std::get<1>(GetParam());
+    const std::string step = c.Step;
     TempDir tmp;
     const std::string a = tmp / "A";
     const std::string b = tmp / "B";
     std::filesystem::create_directories(b);
-    for (int i = 0; i < 5; ++i)
-        WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
-    WriteSyncFile(a + "/d/inner.txt", "inner");
+    if (step == "rename only") {
+        for (int i = 0; i < 5; ++i)
+            WriteSyncFile(a + "/Docs/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+    } else if (step == "delete only") {
+        WriteSyncFile(a + "/only.txt", "only");
+    } else {
+        for (int i = 0; i < 5; ++i)
+            WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+        WriteSyncFile(a + "/d/inner.txt", "inner");
+    }
     SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
     ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
     const std::vector<std::string> full = ListSyncTree(a);
     ASSERT_EQ(ListSyncTree(b), full);
-    if (c.Emptied >= 0) {
-        for (const auto& entry : std::filesystem::directory_iterator(c.Emptied ? b : a))
+    auto empty = [](const std::string& root) {
+        for (const auto& entry : std::filesystem::directory_iterator(root))
             std::filesystem::remove_all(entry.path());
+    };
+    if (step == "empty A" || step == "write back")
+        empty(a);
+    if (step == "empty B")
+        empty(b);
+    if (step == "rename only")
+        std::filesystem::rename(a + "/Docs", a + "/Docs2024");
+    if (step == "delete only")
+        std::filesystem::remove(a + "/only.txt");
+    if (step == "write back") {
+        // Found emptied once; then one recorded name is back.
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED_WITH_ERRORS);
+        WriteSyncFile(a + "/f0.txt", "file 0");
     }
-    if (c.OtherDevice) {
+    if (step == "device") {
         // The record's roots as another file system would give them.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "state")) {
             if (!entry.is_regular_file() || entry.path().extension() != ".state")
@@ -793,21 +1108,38 @@ TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
     auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
     operation->SetAllowEmptied(c.Allow ? 1 : 0);
     const uint32_t status = fixture.Run(&manager, operation.get());
-    if (!c.Allow) {
+    if (c.Refused) {
         EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
         EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Errors");
         EXPECT_EQ(ListSyncTree(a), before[0]);
         EXPECT_EQ(ListSyncTree(b), before[1]);
+        // The refusal says how to go on.
+        const auto* node = manager.GetProcessLog()->GetOperationList()->GetHead();
+        ASSERT_TRUE(node);
+        EXPECT_NE(std::string(node->m_Item->GetDescription()).find("-sync_allow_emptied"), std::string::npos)
+            << node->m_Item->GetDescription();
         // Still so at the next run: the record did not move on.
         EXPECT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED_WITH_ERRORS);
         EXPECT_EQ(ListSyncTree(a), before[0]);
+        EXPECT_EQ(ListSyncTree(b), before[1]);
         return;
     }
-    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << RunErrors(&manager);
     // Let go on: the deletion goes across (STW), the accumulating mode
     // restores what the other side holds.
-    const std::vector<std::string> expected =
-        c.Emptied >= 0 && mode == TRV_SYNC_MODE_STW ? std::vector<std::string>() : full;
+    std::vector<std::string> expected = full;
+    if (step == "rename only") {
+        std::vector<std::string> renamed;
+        for (const std::string& entry : full)
+            renamed.push_back("Docs2024" + entry.substr(4));
+        expected = renamed;
+        if (mode == TRV_SYNC_MODE_STA) {
+            expected.insert(expected.end(), full.begin(), full.end());
+            std::sort(expected.begin(), expected.end());
+        }
+    } else if (mode == TRV_SYNC_MODE_STW && step != "device") {
+        expected.clear();
+    }
     EXPECT_EQ(ListSyncTree(a), expected);
     EXPECT_EQ(ListSyncTree(b), expected);
     // The record moved on: the next run goes on without the option.
@@ -822,6 +1154,208 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEmptied,
                              for (char& ch : name)
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
+                         });
+
+// An end that keeps times to 2 seconds (FAT, exFAT: B here, by the test
+// seam: a kernel without vfat and exfat, as on the machines that run these
+// tests, mounts no FAT image, and a FUSE mount of one reports the FUSE
+// type): the sides agree on f.txt, then one side's file gets an edit of
+// the same size with a time some seconds after the recorded one. Each side
+// is compared with its own recorded time exactly, so every such edit goes
+// across, whatever the gap; the window is only for a time compared with
+// the other side's.
+struct CoarseEditCase {
+    double Gap;  // seconds after the recorded time
+    bool OnA;    // else on B, the 2-second end
+    uint32_t Mode;
+};
+
+std::vector<CoarseEditCase> CoarseEditCases()
+{
+    std::vector<CoarseEditCase> cases;
+    for (const double gap : {1.0, 2.0, 2.5, 3.0, 4.0}) {
+        for (const bool onA : {true, false}) {
+            for (const uint32_t mode : {TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA})
+                cases.push_back({gap, onA, mode});
+        }
+    }
+    return cases;
+}
+
+std::string g_CoarseRoot;
+
+int CoarseBelowRoot(const char* path)
+{
+    return !g_CoarseRoot.empty() && std::string(path).rfind(g_CoarseRoot, 0) == 0 ? 1 : 0;
+}
+
+class SyncCoarseTimes : public ::testing::TestWithParam<CoarseEditCase> {
+protected:
+    void TearDown() override
+    {
+        TRV_SyncScanner::SetCoarseTimesForTest(nullptr);
+        g_CoarseRoot.clear();
+    }
+};
+
+TEST_P(SyncCoarseTimes, AnEditCloseToTheRecordedTimeGoesAcross)
+{
+    const CoarseEditCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(b);
+    g_CoarseRoot = b;
+    TRV_SyncScanner::SetCoarseTimesForTest(&CoarseBelowRoot);
+    WriteSyncFile(a + "/f.txt", "base text\n");
+    WriteSyncFile(a + "/other.txt", "other");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    const std::string edited = (c.OnA ? a : b) + "/f.txt";
+    const std::string text = c.OnA ? "EDIT ON A\n" : "EDIT ON B\n";
+    WriteSyncFile(edited, text, static_cast<int64_t>(c.Gap * 10000000));
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(a + "/f.txt"), text);
+    EXPECT_EQ(SideHolds(b + "/f.txt"), text);
+    EXPECT_EQ(ListSyncTree(a), ListSyncTree(b));
+    // The sides agree: the next run plans nothing, and neither edit is
+    // taken for the other's.
+    EXPECT_EQ(PlanSync(&fixture, a, b, c.Mode), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, SyncCoarseTimes, ::testing::ValuesIn(CoarseEditCases()),
+                         [](const ::testing::TestParamInfo<CoarseEditCase>& info) {
+                             std::string gap = std::to_string(static_cast<int>(info.param.Gap * 10));
+                             return "gap_" + gap + "ds_" + (info.param.OnA ? "A" : "B") + "_" +
+                                    (info.param.Mode == TRV_SYNC_MODE_STA ? "STA" : "STW");
+                         });
+
+// A pair's state replaced by another pair's (a configuration folder copied
+// or restored over this one): no record of this pair, so nothing B holds
+// alone is deleted, and the run writes the pair's own.
+TEST(SyncTwoWayState, AnotherPairsStateIsNoRecord)
+{
+    TempDir tmp;
+    const std::string a1 = tmp / "A1";
+    const std::string b1 = tmp / "B1";
+    const std::string a2 = tmp / "A2";
+    const std::string b2 = tmp / "B2";
+    WriteSyncFile(a1 + "/shared.txt", "pair 1");
+    WriteSyncFile(a1 + "/only-b.txt", "pair 1");
+    WriteSyncFile(a2 + "/shared.txt", "pair 2");
+    SyncFixture fixture(tmp / "state");
+    auto stateOf = [&](const std::string& a, const std::string& b) {
+        return TRV_SyncPairState::BuildFileName(fixture.User()->GetDataDirectory(), "Sync Test", {{a, b}});
+    };
+    ASSERT_EQ(RunSync(&fixture, a1, b1, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    // A file only on B2, which pair 1's record lists.
+    WriteSyncFile(b2 + "/only-b.txt", "pair 2 only on B");
+    std::filesystem::copy_file(stateOf(a1, b1), stateOf(a2, b2), std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(b2 + "/only-b.txt"), "pair 2 only on B");
+    EXPECT_EQ(SideHolds(a2 + "/only-b.txt"), "pair 2 only on B");
+    // Its own record now: a deletion on A2 goes across.
+    std::filesystem::remove(a2 + "/only-b.txt");
+    ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(b2 + "/only-b.txt"), "(none)");
+}
+
+// A state of an older kind names no roots: taken for no record, its first
+// run deletes nothing.
+TEST(SyncTwoWayState, AStateThatNamesNoRootsDeletesNothing)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/gone.txt", "gone");
+    WriteSyncFile(a + "/keep.txt", "keep");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    const std::string state =
+        TRV_SyncPairState::BuildFileName(fixture.User()->GetDataDirectory(), "Sync Test", {{a, b}});
+    std::string kept;
+    std::istringstream lines(ReadSyncFile(state));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("0 A ", 0) != 0 && line.rfind("0 B ", 0) != 0)
+            kept += line + "\n";
+    }
+    std::ofstream(state, std::ios::binary | std::ios::trunc) << kept;
+    std::filesystem::remove(a + "/gone.txt");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(a + "/gone.txt"), "gone");
+    EXPECT_EQ(SideHolds(b + "/gone.txt"), "gone");
+}
+
+// A mirror (and the other one-way modes that delete) of a source whose
+// root is empty, or on another file system than at the command's last run
+// (a disk that is not mounted), deletes nothing unless -sync_allow_emptied
+// asks for it; a destination that is empty too is no refusal.
+struct MirrorEmptyCase {
+    const char* What;
+    bool OtherDevice;  // else the source emptied
+    bool Allow;
+};
+
+const MirrorEmptyCase kMirrorEmptyCases[] = {
+    {"empty source", false, false},
+    {"empty source, allowed", false, true},
+    {"source on another file system", true, false},
+    {"source on another file system, allowed", true, true},
+};
+
+class SyncMirrorEmptied : public ::testing::TestWithParam<MirrorEmptyCase> {};
+
+TEST_P(SyncMirrorEmptied, AnEmptySourceEmptiesNothing)
+{
+    const MirrorEmptyCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    for (int i = 0; i < 3; ++i)
+        WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_SD), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> full = ListSyncTree(b);
+    ASSERT_EQ(full.size(), 3u);
+    const std::string state =
+        TRV_SyncPairState::BuildFileName(fixture.User()->GetDataDirectory(), "Sync Test", {{a, b}});
+    if (c.OtherDevice) {
+        const std::string text = ReadSyncFile(state);
+        const size_t at = text.find("0 R ");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::ofstream(state, std::ios::binary | std::ios::trunc)
+            << text.substr(0, at) << "0 R 1 2\n" << text.substr(text.find('\n', at) + 1);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            std::filesystem::remove(a + "/f" + std::to_string(i) + ".txt");
+    }
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    operation->SetAllowEmptied(c.Allow ? 1 : 0);
+    const uint32_t status = fixture.Run(&manager, operation.get());
+    if (!c.Allow) {
+        EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(ListSyncTree(b), full);
+        const auto* node = manager.GetProcessLog()->GetOperationList()->GetHead();
+        ASSERT_TRUE(node);
+        EXPECT_NE(std::string(node->m_Item->GetDescription()).find("-sync_allow_emptied"), std::string::npos)
+            << node->m_Item->GetDescription();
+        return;
+    }
+    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    EXPECT_EQ(ListSyncTree(b), ListSyncTree(a));
+    // Gone on once: the next run is no refusal.
+    EXPECT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_SD), TRV_STATUS_COMPLETED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncMirrorEmptied, ::testing::ValuesIn(kMirrorEmptyCases),
+                         [](const ::testing::TestParamInfo<MirrorEmptyCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
                          });
 
 // A mirror compares times exactly where the file system keeps fine times:
@@ -854,6 +1388,8 @@ TEST(SyncRules, TreeDeleteKeepsWhatTheRulesDoNotSelect)
     SyncFixture fixture(tmp / "state");
     TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
     auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    // The source is empty: a mirror of it is asked for.
+    operation->SetAllowEmptied(1);
     TRV_SearchRuleFactory factory(fixture.User(), 1);
     TRV_SearchRule* rule = nullptr;
     ASSERT_TRUE(operation->GetSearchRules()->AddRule(&factory, "NAME", &rule));
@@ -879,6 +1415,8 @@ TEST(SyncLinks, PlantedLinkIsRemovedAsALink)
     SyncFixture fixture(tmp / "state");
     TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
     auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    // The source is empty: a mirror of it is asked for.
+    operation->SetAllowEmptied(1);
     ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
     EXPECT_TRUE(ListSyncTree(d).empty());
     EXPECT_EQ(ReadSyncFile(outside + "/precious.txt"), "precious");

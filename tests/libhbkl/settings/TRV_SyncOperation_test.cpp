@@ -104,8 +104,8 @@ TEST(SyncOperation, StoredForm)
                          "SourceDirectory", "DestDirectory", "Recursive", "ProcessMode", "SyncMode", "CopyMode",
                          "RetryCount", "RetryDelay", "VerifyMode", "BufferSize", "BufferAlignment", "SaveTaskLog",
                          "TaskLogDirectory", "TaskLog", "SaveSyncLog", "SyncLogDirectory", "SyncLog",
-                         "SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog", "ExecutePreSyncAction",
-                         "PreSyncAction", "ExecutePostSyncAction", "PostSyncAction"}));
+                         "SaveSyncErrorLog", "SyncErrorLogDirectory", "ErrorLog", "AllowEmptied",
+                         "ExecutePreSyncAction", "PreSyncAction", "ExecutePostSyncAction", "PostSyncAction"}));
     EXPECT_STREQ(object.GetField("CommandName"), "");  // the own command name is not stored
     EXPECT_STREQ(object.GetConfigObj("ErrorLog")->GetField("Mode"), "2");
 
@@ -192,6 +192,8 @@ TEST(SyncOperation, XmlImportOfEachElementAndTheBufferBounds)
         {"<rdelay>250</rdelay>", [](const TRV_SyncOperation& o) { return std::to_string(o.GetRetryDelay()); },
          "250"},
         {"<vmode>2</vmode>", [](const TRV_SyncOperation& o) { return std::to_string(o.GetVerifyMode()); }, "2"},
+        {"<allow-emptied>yes</allow-emptied>",
+         [](const TRV_SyncOperation& o) { return std::to_string(o.GetAllowEmptied()); }, "1"},
         // The buffer size is bounded, the alignment one of four values.
         {"<bsize>100</bsize>", [](const TRV_SyncOperation& o) { return std::to_string(o.GetBufferSize()); },
          "262144"},
@@ -308,6 +310,7 @@ TEST(SyncOperation, XmlExportForm)
         "  <bsize>1048576</bsize>\n"
         "  <balign>512</balign>\n"
         "  <recursive>no</recursive>\n"
+        "  <allow-emptied>no</allow-emptied>\n"
         "  <preview>yes</preview>\n"
         "\n"
         "  <exclude>\n"

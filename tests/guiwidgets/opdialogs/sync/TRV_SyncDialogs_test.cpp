@@ -83,6 +83,10 @@ TEST(GuiSyncOptions, PagesFillClampAndWriteBack)
     auto* general = PageOf<TRV_SyncOptionsTabG>(dialog, "General");
     EXPECT_EQ(general->GetSyncModeBox()->currentText().toStdString(), "Two-Way File Synchronization");
     general->GetSyncThreadsBox()->setValue(3);
+    // A saved command may go on with a side that looks emptied.
+    EXPECT_EQ(general->GetAllowEmptiedBox()->text().toStdString(), "Go On With An Emptied Side");
+    EXPECT_FALSE(general->GetAllowEmptiedBox()->isChecked());
+    general->GetAllowEmptiedBox()->setChecked(true);
     auto* advanced = PageOf<TRV_SyncOptionsTabA>(dialog, "Advanced");
     EXPECT_EQ(advanced->GetRetryDelayBox()->text().toStdString(), "60000 ms.");
     advanced->GetAlignmentBox()->setCurrentText("512 Bytes");
@@ -103,6 +107,7 @@ TEST(GuiSyncOptions, PagesFillClampAndWriteBack)
     EXPECT_EQ(operation.GetBufferSize(), 2097152u);
     EXPECT_EQ(operation.GetBufferAlignment(), 512u);
     EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 3u);
+    EXPECT_EQ(operation.GetAllowEmptied(), 1);
     // The timestamps bit is always written, bits without a row are dropped.
     EXPECT_EQ(operation.GetProcessOptions()->GetCopyMetaData(), 0x84u);
 
