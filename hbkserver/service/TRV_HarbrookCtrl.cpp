@@ -35,6 +35,7 @@
 #include "remote/TRV_HarbrookServer.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "service/TRV_ServerActionCtrl.h"
+#include "web/TRV_HbkWebSettings.h"
 #include "web/TRV_HbkWebSrv.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_MonOperation.h"
@@ -174,7 +175,9 @@ int TRV_HarbrookCtrl::CheckCommandLine(int argc, const char* const* argv, std::s
         const char* word = argv[i] ? argv[i] : "";
         if (word[0] == '-') {
             const std::string name = word + 1;
-            if (!IsOneOf(name, kServerOptions)) {
+            // The web interface's own words (its address and certificate)
+            // are the web settings'.
+            if (!IsOneOf(name, kServerOptions) && !TRV_HbkWebSettings::IsCommandLineOption(name)) {
                 *refusal = Format(TRV_MSG_CTRL_UNKNOWN_OPTION, word);
                 return 0;
             }

@@ -140,6 +140,15 @@ int TRV_HbkWebSettings::Load(const char* path, const TRV_ConfigObj* params)
     return ok;
 }
 
+int TRV_HbkWebSettings::IsCommandLineOption(const std::string& option)
+{
+    for (const TextSetting& setting : kTexts) {
+        if (option == setting.Param)
+            return 1;
+    }
+    return 0;
+}
+
 bool TRV_HbkWebSettings::IsWideBind() const
 {
     return !(BindAddress == "127.0.0.1" || BindAddress == "::1" || BindAddress.rfind("127.", 0) == 0);

@@ -59,4 +59,8 @@ struct TRV_HbkWebSettings {
     int Set(const std::string& key, const std::string& value);
     // True when it listens beyond the loopback interface.
     bool IsWideBind() const;
+    // 1 when the server's command-line option (without its "-") is one of
+    // the web settings it takes ("web_bind_address", "web_cert_file",
+    // "web_key_file").
+    static int IsCommandLineOption(const std::string& option);
 };

@@ -270,6 +270,10 @@ TEST(HarbrookCtrlCommandLine, OptionsAndTheirWordsFillParams)
         // refused: a slip never runs the server with another setting.
         {{"-conf_name", "a", "-conf_name", "c"}, 0, {}, "The option -conf_name is given twice"},
         {{"-whatever"}, 0, {}, "Unknown option - -whatever"},
+        // The web interface's own words are the server's too.
+        {{"-console", "-web_cert_file", "/etc/web.crt", "-web_key_file", "/etc/web.key", "-web_bind_address", "::1"},
+         1,
+         {{"web_cert_file", "/etc/web.crt"}, {"web_key_file", "/etc/web.key"}, {"web_bind_address", "::1"}}},
         {{"-control_port", "9000x"}, 0, {}, "Invalid port - 9000x"},
         // A value word before any option fails.
         {{"stray", "-console"}, 0, {}},
