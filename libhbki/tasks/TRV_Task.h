@@ -222,6 +222,12 @@ public:
     TRV_Event* GetStopEvent() const { return m_StopEvent; }
     void SetStopEvent(TRV_Event* event) { m_StopEvent = event; }
 
+    // What the task's run does to files, as its start decided it from the
+    // command's settings (empty: it changes none); the server's read-only
+    // mode refuses to take up, continue or keep running a task that does.
+    void SetChangesFiles(const std::string& changes);
+    std::string GetChangesFiles() const;
+
     // Texts, copied in and out under the task's text lock.
     int SetCommandName(const char* name);
     std::string GetStatusString() const;
@@ -268,6 +274,7 @@ private:
     TRV_Event* m_StopEvent = nullptr;
     mutable std::mutex m_TextLock;
     char m_CommandName[TRV_TASK_TEXT] = {};
+    std::string m_ChangesFiles;
     char m_StatusString[TRV_TASK_TEXT] = {};
     char m_ProgressString[TRV_TASK_TEXT] = {};
     TRV_TaskManager* m_TaskManager;

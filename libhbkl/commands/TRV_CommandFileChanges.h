@@ -15,6 +15,19 @@ class TRV_Command;
 // changes the files it works on"); empty when the run changes no file.
 std::string TRV_CommandFileChanges(const TRV_Command* command);
 
+// What a run of the command with its settings does to files, for the
+// server's read-only mode: each operation kind has its row, a function over
+// its settings (a compression that moves, a classification that moves,
+// links, copies or runs a program, a search, analysis, comparison,
+// integrity check or change monitor whose actions run a program of the
+// user's, a duplicates search that executes its removal actions; the kinds
+// that always change files, a copy that only adds files included). Empty
+// when the run changes no file; settings that cannot be read change files.
+std::string TRV_CommandChangesFiles(const TRV_Command* command);
+
+// 1 when the type has its row of the decision above (every operation kind).
+int TRV_HasFileChangesRow(uint32_t type);
+
 // Where a synchronization command works, in lines for the same question:
 // "Source: ...", "Destination: ..." (a secure sync's as host:directory) and
 // "Mode: ..." with the mode's name; empty for other kinds or settings that
