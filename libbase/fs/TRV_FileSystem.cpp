@@ -20,6 +20,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
 #include "text/TRV_Time.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -211,6 +212,8 @@ int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FI
 int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error,
                         uint64_t* size)
 {
+    if ((openFlags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) && TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return -1;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return -1;
@@ -395,6 +398,8 @@ int TRV_CheckDirReadable(const char* path, uint32_t* error)
 
 int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return 0;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -433,6 +438,8 @@ int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)
 
 int TRV_DeleteFile(const char* path, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -447,6 +454,8 @@ int TRV_DeleteFile(const char* path, uint32_t* error)
 
 int TRV_RemoveDirectory(const char* path, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -478,6 +487,9 @@ int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
 
 int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, name, error) ||
+        TRV_GateRefusesAt(TRV_GATE_RENAME, newDirFd, newName, error))
+        return 0;
     if (!name || !*name || !newName || !*newName) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -631,6 +643,8 @@ uint64_t TRV_GetStreamFileSize(FILE* stream)
 
 int TRV_MakeDirectoryLevel(const char* path, uint32_t mode, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return 0;
     if (path && *path && mkdir(path, static_cast<mode_t>(mode)) == 0) {
         if (error)
             *error = TRV_ERR_NONE;

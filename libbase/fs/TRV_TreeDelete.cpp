@@ -18,6 +18,7 @@
 #include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeWalker.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ void SetError(uint32_t* error, uint32_t value)
 
 int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     std::string name;
     const int fd = TRV_BeneathResolver::OpenParent(root, path, 0, &name, error);
     if (fd < 0)
@@ -49,6 +52,8 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                             uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     TRV_TreeWalker remover;
     return remover.RemoveScanned(root, path, check, error);
 }
@@ -323,6 +328,8 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
                          std::vector<std::string>* mountPointsLeft)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     uint32_t ignored = 0;
     if (!error)
         error = &ignored;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_OperationKinds.h"
+#include "common/TRV_HbkDirs.h"
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -15,6 +19,7 @@
 #include "core/TRV_SystemLog.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "monitor/TRV_MonManager.h"
 #include "remote/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskKinds.h"
@@ -328,6 +333,38 @@ int TRV_TaskManager::RefusesStart(uint32_t /*type*/, const char* name, const std
     return 1;
 }
 
+std::shared_ptr<TRV_ReadOnlyGate> TRV_TaskManager::MakeGate(const char* name) const
+{
+    std::function<int()> check;
+    {
+        std::lock_guard<std::mutex> lock(m_ReadOnlyCheckLock);
+        check = m_ReadOnlyCheck;
+    }
+    // No mode, no gate (the utility's own runs).
+    if (!check)
+        return nullptr;
+    // The server's own files stay writable: its configuration, state,
+    // reports and logs.
+    std::vector<std::string> own;
+    char dir[TRV_MAX_PATH];
+    if (TRV_HbkGetConfDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (TRV_HbkGetStateDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (TRV_GetUserAppConfDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        for (const char* path : {m_UserConfig->GetDataDirectory(), m_UserConfig->GetProcessLogsDirectory(),
+                                 m_UserConfig->GetTasksLogsDirectory(), m_UserConfig->GetMessageLogsDirectory()}) {
+            if (path && *path)
+                own.emplace_back(path);
+        }
+    }
+    return std::make_shared<TRV_ReadOnlyGate>(std::move(check), own,
+                                              std::string("the task ") + (name && *name ? name : "(unnamed)"));
+}
+
 int TRV_TaskManager::RefusesTakeUp(const TRV_Task* task) const
 {
     if (!task)
@@ -533,7 +570,12 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
     task->SetEndedWithWarnings(0);
     task->SetLeftOut({});
     TRV_HbkProcessManager* engine = task->GetProcessManager();
-    const int started = engine && engine->StartProcess() ? 1 : 0;
+    int started = 0;
+    {
+        // The engine's threads, made here, hold the task's gate.
+        TRV_ThreadGateScope gate(task->GetGate());
+        started = engine && engine->StartProcess() ? 1 : 0;
+    }
     task->SetStatus(started ? TRV_TASK_STATUS_RUNNING : TRV_TASK_STATUS_FAILED);
     task->SetStatusString(started ? "Running" : "Error");
     const std::string name = task->GetCommandName();
@@ -612,6 +654,7 @@ int TRV_TaskManager::DoContinueTask(uint32_t taskId)
     if (status == TRV_TASK_STATUS_IDLE || status == TRV_TASK_STATUS_PENDING) {
         DoStartTask(task, 1);
     } else if (status == TRV_TASK_STATUS_PAUSED) {
+        TRV_ThreadGateScope gate(task->GetGate());
         if (TRV_HbkProcessManager* engine = task->GetProcessManager())
             engine->Continue();
         task->SetStatus(TRV_TASK_STATUS_RUNNING);
@@ -842,7 +885,10 @@ int TRV_TaskManager::StopChangingTasks()
         TRV_Task* task = node->m_Item;
         if (task->GetStatus() != TRV_TASK_STATUS_RUNNING)
             continue;
-        const std::string changes = task->GetChangesFiles();
+        std::string changes = task->GetChangesFiles();
+        // A task said to change nothing that still tried: its gate's refusal.
+        if (changes.empty() && task->GetGate() && task->GetGate()->IsTripped())
+            changes = "tried to change a file: " + task->GetGate()->GetRefusal();
         if (changes.empty())
             continue;
         const std::string name = task->GetCommandName();

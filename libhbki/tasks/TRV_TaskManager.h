@@ -41,6 +41,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -255,6 +256,10 @@ public:
     // What a task of the type does to files when no command's settings
     // decide it (a second stage, a preview's process): its kind's flag.
     static std::string KindChanges(uint32_t type);
+    // The read-only gate of a new task (TRV_ReadOnlyGate: closed while the
+    // mode is on; the server's own directories stay writable); null when
+    // the manager has no mode.
+    std::shared_ptr<TRV_ReadOnlyGate> MakeGate(const char* name) const;
     // While a saved command's start runs on this thread, the task of its
     // type that StartTask makes carries what its settings do to files.
     class StartingCommand {

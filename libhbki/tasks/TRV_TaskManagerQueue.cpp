@@ -233,6 +233,7 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
     }
     task->SetTaskType(taskType);
     task->SetChangesFiles(changes);
+    task->SetGate(MakeGate(commandName));
     task->SetProcessManager(manager);
     task->SetStartMode(startMode);
     task->SetCommandGroupId(commandGroupId);
