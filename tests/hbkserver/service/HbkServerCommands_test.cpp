@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <chrono>
@@ -21,7 +23,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/ProgramRunner.h"
@@ -30,6 +34,7 @@
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "commands/TRV_OperationKinds.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "config/TRV_HbkUserList.h"
 #include "fs/TRV_FileLock.h"
 #include "jobs/TRV_Job.h"
@@ -230,6 +235,174 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingComma
         EXPECT_NE(result.Output.find(step.Text), std::string::npos) << result.Output;
     }
     EXPECT_TRUE(std::filesystem::exists(victim + "/keep.txt"));
+}
+
+namespace {
+
+// A saved command whose settings make it change files, over its own
+// directory: "src" with three files (a duplicates search: three pairs).
+struct ChangingSetting {
+    const char* Name;
+    std::function<std::string(const std::string& name, const std::string& dir)> Body;
+    bool Pairs;
+};
+
+std::string InputsOf(const std::string& dir)
+{
+    return "  <inputs mode='SAVED-LIST'><dir>" + dir + "/src</dir></inputs>\n";
+}
+
+const std::vector<ChangingSetting>& ChangingSettings()
+{
+    static const std::vector<ChangingSetting> rows = {
+        {"delete", [](const std::string& n, const std::string& d) {
+             return "<delete name='" + n + "'>\n" + InputsOf(d) + "</delete>\n";
+         }, false},
+        {"compression with do-move", [](const std::string& n, const std::string& d) {
+             return "<zip name='" + n + "'>\n" + InputsOf(d) + "  <dest>" + d +
+                    "/out.zip</dest>\n  <process><do-move>yes</do-move></process>\n</zip>\n";
+         }, false},
+        {"classification action MOVE", [](const std::string& n, const std::string& d) {
+             return "<classify name='" + n + "'>\n" + InputsOf(d) +
+                    "  <plugin>Default File Classification Plugin</plugin>\n  <action type='MOVE'>" + d +
+                    "/dest</action>\n</classify>\n";
+         }, false},
+        {"classification action EXECUTE", [](const std::string& n, const std::string& d) {
+             return "<classify name='" + n + "'>\n" + InputsOf(d) +
+                    "  <plugin>Default File Classification Plugin</plugin>\n  <action type='EXECUTE'>/bin/rm</action>\n"
+                    "</classify>\n";
+         }, false},
+        {"search result action CUSTOM-COMMAND", [](const std::string& n, const std::string& d) {
+             return "<search name='" + n + "'>\n" + InputsOf(d) +
+                    "  <actions><action enable='1' trigger='0' type='CUSTOM-COMMAND'>/usr/bin/touch " + d +
+                    "/src/ran</action></actions>\n</search>\n";
+         }, false},
+        {"duplicates removal executed", [](const std::string& n, const std::string& d) {
+             return "<duplicates name='" + n + "'>\n" + InputsOf(d) +
+                    "  <actions mode='EXECUTE'>\n    <action>\n      <original mode='MTIME'>NEWEST</original>\n"
+                    "      <do>DELETE</do>\n    </action>\n  </actions>\n</duplicates>\n";
+         }, true},
+    };
+    return rows;
+}
+
+// The ways a saved command is started from outside.
+enum class StartWay { Utility, StartCommand, StartCommandEx, StartCommandObj };
+const std::pair<StartWay, const char*> kStartWays[] = {
+    {StartWay::Utility, "-server_execute -wait"},
+    {StartWay::StartCommand, "StartCommand"},
+    {StartWay::StartCommandEx, "StartCommandEx"},
+    {StartWay::StartCommandObj, "StartCommandObj"},
+};
+
+// The files of the row's tree, in order ("" when a file is gone).
+std::vector<std::string> TreeFiles(const std::string& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir + "/src", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file())
+            names.push_back(it->path().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Every saved command that changes files by its settings (a compression
+// that moves, a classification action, a result action that runs a program,
+// executed duplicate removals, a delete) x every way a client starts one x
+// the mode on and off: with the mode on the start is refused, the client is
+// told the reason (what the settings make it do) and the files stay; with
+// it off the change is made.
+TEST_F(HbkServerCommands, ReadOnlyModeDecidesEveryStartByTheCommandsSettings)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    struct Row {
+        const ChangingSetting* Setting;
+        StartWay Way;
+        const char* WayName;
+        int Mode;
+        std::string Name;
+        std::string Dir;
+        std::vector<std::string> Made;
+    };
+    std::vector<Row> rows;
+    for (const ChangingSetting& setting : ChangingSettings()) {
+        for (const auto& [way, wayName] : kStartWays) {
+            for (const int mode : {1, 0}) {
+                Row row{&setting, way, wayName, mode, "RO" + std::to_string(rows.size()), "", {}};
+                row.Dir = m_Places.Dir().Path() + "/" + row.Name;
+                std::filesystem::create_directories(row.Dir + "/src/a");
+                std::filesystem::create_directories(row.Dir + "/src/b");
+                std::filesystem::create_directories(row.Dir + "/dest");
+                for (int i = 0; i < 3; ++i) {
+                    const std::string text = "content " + std::to_string(i) + std::string(200, 'x');
+                    std::ofstream(row.Dir + "/src/a/" + std::to_string(i) + ".txt") << text;
+                    if (setting.Pairs)
+                        std::ofstream(row.Dir + "/src/b/" + std::to_string(i) + ".txt") << text;
+                }
+                row.Made = TreeFiles(row.Dir);
+                const std::string xml = m_Places.Dir().WriteFile(
+                    row.Name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + setting.Body(row.Name, row.Dir));
+                ProgramResult imported = Harbrook({"-server_import_command", "-xml", xml});
+                ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+    auto client = Connect();
+    ASSERT_TRUE(client);
+    for (const int mode : {1, 0}) {
+        ASSERT_EQ(Harbrook({"-server_set_read_only_mode", std::to_string(mode)}).ExitCode, 0);
+        for (const Row& row : rows) {
+            if (row.Mode != mode)
+                continue;
+            SCOPED_TRACE(std::string(row.Setting->Name) + ", " + row.WayName + ", mode " + (mode ? "on" : "off") +
+                         " (" + row.Name + ")");
+            const std::string reason = "cannot be started - " + row.Name + " (it ";
+            int started = 0;
+            std::string told;
+            uint32_t task = TRV_NO_ID;
+            if (row.Way == StartWay::Utility) {
+                ProgramResult run = Harbrook({"-server_execute", row.Name, "-wait"});
+                started = run.ExitCode == 0;
+                told = run.Output;
+            } else if (row.Way == StartWay::StartCommand) {
+                started = client->StartCommand(row.Name.c_str(), 1, &task);
+            } else if (row.Way == StartWay::StartCommandEx) {
+                TRV_ConfigObj dirs("InputDirs", nullptr), files("InputFiles", nullptr);
+                dirs.AddField((row.Dir + "/src").c_str(), "", 0);
+                started = client->StartCommandEx(row.Name.c_str(), &dirs, &files, 1, &task);
+            } else {
+                TRV_Command command(nullptr);
+                ASSERT_EQ(client->GetCommand(row.Name.c_str(), &command), 1);
+                started = client->StartCommandObj(&command, 1, &task);
+            }
+            if (mode) {
+                EXPECT_EQ(started, 0);
+                if (row.Way == StartWay::Utility)
+                    EXPECT_NE(told.find(reason), std::string::npos) << told;
+                else
+                    EXPECT_TRUE(server.WaitFor(reason, 20)) << server.Output;
+                EXPECT_EQ(TreeFiles(row.Dir), row.Made);
+            } else {
+                EXPECT_EQ(started, 1) << told;
+                EXPECT_TRUE(test_support::Eventually([&] { return TreeFiles(row.Dir) != row.Made; })) << told;
+            }
+        }
+    }
+    // The refused rows' files are there still, now that every start ran.
+    for (const Row& row : rows) {
+        if (row.Mode)
+            EXPECT_EQ(TreeFiles(row.Dir), row.Made) << row.Name;
+    }
+    std::cout << "[ rows     ] " << rows.size() << " settings x starts x modes\n";
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
 }
 
 // A backup restored gives the server exactly the saved commands it held:
