@@ -576,6 +576,78 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
     }
 }
 
+// The read-only mode at the starts that come later than the client's: a
+// pending task is not taken up from the queue, a paused one is not resumed
+// (by -server_resume_task or by a start of its command's name), and a
+// running task that changes files is stopped, each with the reason; the
+// files stay. Before the mode, the same steps run the task.
+TEST_F(HbkServerCommands, ReadOnlyModeHoldsQueuedPausedAndRunningTasks)
+{
+    const std::string tree = m_Places.Dir().Path();
+    const std::vector<std::string> hold = HoldCommand("96.5");
+    const std::string sync = HoldXml(tree, hold);
+    std::filesystem::create_directories(tree + "/home");
+    std::filesystem::create_directories(tree + "/queued");
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(tree + "/queued/" + std::to_string(i) + ".txt") << "kept";
+    const std::string queued = m_Places.Dir().WriteFile(
+        "delq.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<delete name='DelQ'>\n  <inputs "
+                    "mode='SAVED-LIST'><dir>" + tree + "/queued</dir></inputs>\n</delete>\n");
+    m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) { user->SetMaxActiveTasks(1); });
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    for (const std::string& xml : {sync, queued})
+        ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+    auto taskOf = [](const ProgramResult& run) {
+        const std::string mark = " - command submitted as task - ";
+        const size_t at = run.Output.find(mark);
+        return at == std::string::npos ? std::string() : std::to_string(std::stoul(run.Output.substr(at + mark.size())));
+    };
+    const std::string holdTask = taskOf(Harbrook({"-server_execute", "Hold"}));
+    ASSERT_FALSE(holdTask.empty());
+    ASSERT_TRUE(test_support::Eventually([&] { return !ProcessesRunning(hold).empty(); }));
+    const std::string queuedTask = taskOf(Harbrook({"-server_execute", "DelQ"}));
+    ASSERT_FALSE(queuedTask.empty());
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return Harbrook({"-server_show_tasks"}).Output.find("Pending") != std::string::npos; }));
+    ASSERT_EQ(Harbrook({"-server_pause_task", "-task", holdTask}).ExitCode, 0);
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return Harbrook({"-server_show_tasks"}).Output.find("Paused") != std::string::npos; }));
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    const std::string notContinued = "a task that changes files cannot be started or continued - ";
+    // Resumed by its id, and by a start of its command's name: refused alike.
+    ProgramResult resumed = Harbrook({"-server_resume_task", "-task", holdTask});
+    EXPECT_NE(resumed.ExitCode, 0) << resumed.Output;
+    EXPECT_TRUE(server.WaitFor(notContinued + "Hold (it ", 20)) << server.Output;
+    ProgramResult byName = Harbrook({"-server_execute", "Hold"});
+    EXPECT_NE(byName.ExitCode, 0) << byName.Output;
+    EXPECT_NE(byName.Output.find(notContinued + "Hold (it "), std::string::npos) << byName.Output;
+    EXPECT_NE(Harbrook({"-server_show_tasks"}).Output.find("Paused"), std::string::npos);
+    // The slot freed: the queue's delete is not taken up, and says why.
+    ASSERT_EQ(Harbrook({"-server_stop_task", "-task", holdTask}).ExitCode, 0);
+    EXPECT_TRUE(server.WaitFor(notContinued + "DelQ (it ", 20)) << server.Output;
+    ProgramResult listed;
+    EXPECT_TRUE(test_support::Eventually([&] {
+        listed = Harbrook({"-server_show_tasks"});
+        return listed.Output.find("Canceled: the server is in read-only mode") != std::string::npos;
+    })) << listed.Output;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::filesystem::exists(tree + "/queued/" + std::to_string(i) + ".txt")) << i;
+    // A task that runs when the mode goes on is stopped, with the reason.
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
+    for (const pid_t pid : ProcessesRunning(hold))
+        kill(pid, SIGKILL);
+    const std::string again = taskOf(Harbrook({"-server_execute", "Hold"}));
+    ASSERT_FALSE(again.empty());
+    ASSERT_TRUE(test_support::Eventually([&] { return !ProcessesRunning(hold).empty(); }));
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    EXPECT_TRUE(server.WaitFor("a running task that changes files was stopped - Hold (it ", 20)) << server.Output;
+    for (const pid_t pid : ProcessesRunning(hold))
+        kill(pid, SIGKILL);
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
+}
+
 // Starts the server answered a moment before it was killed (SIGKILL): after
 // the restart each is listed under the id its client got, none dropped.
 TEST_F(HbkServerCommands, StartsAnsweredJustBeforeAKillAreListedAfterTheRestart)
