@@ -39,6 +39,7 @@
 #include "fs/TRV_FileLock.h"
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobList.h"
+#include "hbkserver/ReadOnlySettings.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -239,52 +240,10 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingComma
 
 namespace {
 
-// A saved command whose settings make it change files, over its own
-// directory: "src" with three files (a duplicates search: three pairs).
-struct ChangingSetting {
-    const char* Name;
-    std::function<std::string(const std::string& name, const std::string& dir)> Body;
-    bool Pairs;
-};
-
-std::string InputsOf(const std::string& dir)
-{
-    return "  <inputs mode='SAVED-LIST'><dir>" + dir + "/src</dir></inputs>\n";
-}
-
-const std::vector<ChangingSetting>& ChangingSettings()
-{
-    static const std::vector<ChangingSetting> rows = {
-        {"delete", [](const std::string& n, const std::string& d) {
-             return "<delete name='" + n + "'>\n" + InputsOf(d) + "</delete>\n";
-         }, false},
-        {"compression with do-move", [](const std::string& n, const std::string& d) {
-             return "<zip name='" + n + "'>\n" + InputsOf(d) + "  <dest>" + d +
-                    "/out.zip</dest>\n  <process><do-move>yes</do-move></process>\n</zip>\n";
-         }, false},
-        {"classification action MOVE", [](const std::string& n, const std::string& d) {
-             return "<classify name='" + n + "'>\n" + InputsOf(d) +
-                    "  <plugin>Default File Classification Plugin</plugin>\n  <action type='MOVE'>" + d +
-                    "/dest</action>\n</classify>\n";
-         }, false},
-        {"classification action EXECUTE", [](const std::string& n, const std::string& d) {
-             return "<classify name='" + n + "'>\n" + InputsOf(d) +
-                    "  <plugin>Default File Classification Plugin</plugin>\n  <action type='EXECUTE'>/bin/rm</action>\n"
-                    "</classify>\n";
-         }, false},
-        {"search result action CUSTOM-COMMAND", [](const std::string& n, const std::string& d) {
-             return "<search name='" + n + "'>\n" + InputsOf(d) +
-                    "  <actions><action enable='1' trigger='0' type='CUSTOM-COMMAND'>/usr/bin/touch " + d +
-                    "/src/ran</action></actions>\n</search>\n";
-         }, false},
-        {"duplicates removal executed", [](const std::string& n, const std::string& d) {
-             return "<duplicates name='" + n + "'>\n" + InputsOf(d) +
-                    "  <actions mode='EXECUTE'>\n    <action>\n      <original mode='MTIME'>NEWEST</original>\n"
-                    "      <do>DELETE</do>\n    </action>\n  </actions>\n</duplicates>\n";
-         }, true},
-    };
-    return rows;
-}
+using read_only_test::ChangingSetting;
+using read_only_test::ChangingSettings;
+using read_only_test::MakeChangingTree;
+using read_only_test::TreeFiles;
 
 // The ways a saved command is started from outside.
 enum class StartWay { Utility, StartCommand, StartCommandEx, StartCommandObj };
@@ -294,20 +253,6 @@ const std::pair<StartWay, const char*> kStartWays[] = {
     {StartWay::StartCommandEx, "StartCommandEx"},
     {StartWay::StartCommandObj, "StartCommandObj"},
 };
-
-// The files of the row's tree, in order ("" when a file is gone).
-std::vector<std::string> TreeFiles(const std::string& dir)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir + "/src", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file())
-            names.push_back(it->path().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 }  // namespace
 
@@ -336,16 +281,7 @@ TEST_F(HbkServerCommands, ReadOnlyModeDecidesEveryStartByTheCommandsSettings)
             for (const int mode : {1, 0}) {
                 Row row{&setting, way, wayName, mode, "RO" + std::to_string(rows.size()), "", {}};
                 row.Dir = m_Places.Dir().Path() + "/" + row.Name;
-                std::filesystem::create_directories(row.Dir + "/src/a");
-                std::filesystem::create_directories(row.Dir + "/src/b");
-                std::filesystem::create_directories(row.Dir + "/dest");
-                for (int i = 0; i < 3; ++i) {
-                    const std::string text = "content " + std::to_string(i) + std::string(200, 'x');
-                    std::ofstream(row.Dir + "/src/a/" + std::to_string(i) + ".txt") << text;
-                    if (setting.Pairs)
-                        std::ofstream(row.Dir + "/src/b/" + std::to_string(i) + ".txt") << text;
-                }
-                row.Made = TreeFiles(row.Dir);
+                row.Made = MakeChangingTree(setting, row.Dir);
                 const std::string xml = m_Places.Dir().WriteFile(
                     row.Name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + setting.Body(row.Name, row.Dir));
                 ProgramResult imported = Harbrook({"-server_import_command", "-xml", xml});
