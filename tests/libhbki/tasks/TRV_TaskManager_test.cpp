@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "commands/TRV_OperationKinds.h"
+#include "fs/TRV_FileSystem.h"
 #include "libhbki/TaskTestSupport.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 #include "tasks/TRV_TaskData.h"
 #include "tasks/TRV_TaskLog.h"
 
@@ -542,6 +545,43 @@ TEST(TRV_TaskManager, ReadOnlyModeAtEveryWayATaskRuns)
     }
     TRV_SetReportLevel(level);
     std::cout << "[ rows     ] " << rows << " kinds x ways x modes\n";
+}
+
+// The gate's own rows at the task manager: a task whose kind says it
+// changes no file (an analysis) that still tries to remove one, with the
+// mode on, keeps the file, and the manager stops the task with the gate's
+// reason; with the mode off the removal goes through and the task runs on.
+TEST(TRV_TaskManager, ReadOnlyGateStopsATaskThatStillChangesAFile)
+{
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "mode on" : "mode off");
+        TempDir dir;
+        const std::string victim = dir.WriteFile("victim.txt", "kept");
+        ReadOnlyRun run;
+        run.Mode = mode;
+        ASSERT_EQ(run.Manager.Init(1), 1);
+        ReportCapture capture;
+        ScriptedEngine* engine = run.Engine();
+        // The engine's start runs under the task's gate, as its threads do.
+        std::atomic<int> removed{-1};
+        engine->OnStart = [&] { removed = TRV_DeleteFile(victim.c_str()); };
+        TRV_TaskRef task = run.Start("Quiet", TRV_TASK_TYPE_ANALYZE, engine);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(removed.load(), mode ? 0 : 1);
+        EXPECT_EQ(std::filesystem::exists(victim), mode == 1);
+        ASSERT_TRUE(run.TwoPasses());
+        if (mode) {
+            ASSERT_TRUE(WaitUntil([&] { return IsFinal(task->GetStatus()); }));
+            EXPECT_EQ(task->GetStatusString(), TRV_TASK_STOPPED_READ_ONLY);
+            EXPECT_TRUE(capture.Contains("the server is in read-only mode: the task Quiet may not remove - " + victim));
+            EXPECT_TRUE(capture.Contains("a running task that changes files was stopped - Quiet (it tried to change a "
+                                         "file: the server is in read-only mode: the task Quiet may not remove - " +
+                                         victim + ")"));
+        } else {
+            EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_RUNNING);
+        }
+        run.Manager.StopAll();
+    }
 }
 
 // 2,000 tasks queued from 64 threads: every accepted task reaches a final
