@@ -108,10 +108,8 @@ constexpr const char* TRV_MSG_TASK_QUEUE_FULL =
     "close one of the currently active tasks and try again.";
 
 // The refusal of a start that would change files in the server's
-// read-only mode (the command's name).
-constexpr const char* TRV_MSG_READ_ONLY_START =
-    "the server is in read-only mode: a command that changes files cannot be started - %s";
-// The same with what the command's settings make it do ("it moves ...").
+// read-only mode: the command's name and what its settings make it do
+// ("(it moves ...)").
 constexpr const char* TRV_MSG_READ_ONLY_START_WHY =
     "the server is in read-only mode: a command that changes files cannot be started - %s (it %s)";
 // A task that changes files taken up from the queue or continued after the
@@ -235,10 +233,13 @@ public:
 
     void SetTaskProcessCallback(TRV_TaskProcessCallback callback, void* userData);
     // The server's read-only mode, asked at every start (null, the default:
-    // no such mode, as in the utility). While it answers 1, no task of a
-    // kind that changes files (TRV_OP_CHANGES_FILES) starts, whoever asks:
-    // a client, the web interface, a periodic job, a batch command, a space
-    // monitor's action or a command group for its member.
+    // no such mode, as in the utility). While it answers 1, no task that
+    // changes files (its command's settings, TRV_CommandChangesFiles; else
+    // its kind, TRV_OP_CHANGES_FILES) starts, whoever asks: a client, the
+    // web interface, a periodic job, a batch command, a space monitor's
+    // action or a command group for its member; none is taken up from the
+    // queue or continued, and one that runs is stopped (StopChangingTasks).
+    // Each task's engine threads hold a read-only gate (MakeGate).
     void SetReadOnlyCheck(std::function<int()> check);
     // 1 while the read-only mode is on.
     int IsReadOnlyNow() const;

@@ -1,9 +1,11 @@
 // What a run of a saved command does to the files it works on, in words, for
 // the question a client asks before it starts one. Decided by the kind's row
-// of the operation kinds table and the command's own settings: a kind that
-// changes no file never asks; a copy engine's command asks when it moves or
-// its overwrite mode replaces existing files; a duplicates search asks when
-// it is set to execute removal actions. Free function; thread-safe.
+// of the operation kinds table and the command's own settings: a copy
+// engine's command asks when it moves or its overwrite mode replaces
+// existing files; every other kind as its row of the read-only decision
+// below says (a duplicates search when it is set to execute removal
+// actions, a compression that moves, a result action that runs a program).
+// Free functions; thread-safe.
 #pragma once
 
 #include <string>
