@@ -448,6 +448,7 @@ int TRV_DeleteFile(const char* path, uint32_t* error)
         SetOsError(error, errno);
         return 0;
     }
+    TRV_GateForgetTemporary(path);
     SetError(error, TRV_ERR_NONE);
     return 1;
 }
@@ -464,6 +465,7 @@ int TRV_RemoveDirectory(const char* path, uint32_t* error)
         SetOsError(error, errno);
         return 0;
     }
+    TRV_GateForgetTemporary(path);
     SetError(error, TRV_ERR_NONE);
     return 1;
 }
@@ -599,6 +601,7 @@ int TRV_MakeTempDir(const char* prefix, char* buffer, uint32_t capacity, uint32_
         return 0;
     }
     SetError(error, TRV_ERR_NONE);
+    TRV_GateOwnTemporary(name.data());
     return CopyOut(name.data(), buffer, capacity);
 }
 
@@ -607,7 +610,11 @@ int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, ui
 {
     if (buffer && capacity > 0)
         buffer[0] = '\0';
-    std::string dir = (directory && *directory) ? directory : TempDirPath();
+    const bool inTemp = !directory || !*directory;
+    std::string dir = inTemp ? TempDirPath() : directory;
+    // A temporary in a directory of the caller's is a write there.
+    if (!inTemp && TRV_GateRefuses(TRV_GATE_WRITE, dir.c_str(), error))
+        return 0;
     char joined[TRV_MAX_PATH];
     std::string leaf = std::string(prefix ? prefix : "harbrook_") + "XXXXXX";
     if (!TRV_PathJoin(dir.c_str(), leaf.c_str(), joined, sizeof(joined)) || strlen(joined) >= capacity) {
@@ -621,6 +628,8 @@ int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, ui
     }
     close(fd);
     SetError(error, TRV_ERR_NONE);
+    if (inTemp)
+        TRV_GateOwnTemporary(joined);
     return CopyOut(joined, buffer, capacity);
 }
 

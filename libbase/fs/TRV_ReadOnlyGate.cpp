@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 #include "core/TRV_Errors.h"
@@ -18,6 +19,30 @@
 namespace {
 
 thread_local std::shared_ptr<TRV_ReadOnlyGate> t_Gate;
+
+// The process's own temporaries (absolute paths); their count, read
+// without the lock by the removals that have none to forget.
+constexpr size_t kMostTemporaries = 4096;
+std::mutex g_TemporariesLock;
+std::unordered_set<std::string> g_Temporaries;
+std::atomic<size_t> g_TemporaryCount{0};
+
+bool GateUnder(const std::string& path, const std::string& dir)
+{
+    return path.compare(0, dir.size(), dir) == 0 && (path.size() == dir.size() || path[dir.size()] == '/');
+}
+
+bool IsOwnTemporary(const std::string& path)
+{
+    if (g_TemporaryCount.load() == 0)
+        return false;
+    std::lock_guard<std::mutex> lock(g_TemporariesLock);
+    for (const std::string& temporary : g_Temporaries) {
+        if (GateUnder(path, temporary))
+            return true;
+    }
+    return false;
+}
 
 std::string GateNormal(const std::string& path)
 {
@@ -102,10 +127,10 @@ int TRV_ReadOnlyGate::IsOwnPath(const std::string& path) const
     if (path.empty())
         return 0;
     for (const std::string& dir : m_OwnDirs) {
-        if (path.compare(0, dir.size(), dir) == 0 && (path.size() == dir.size() || path[dir.size()] == '/'))
+        if (GateUnder(path, dir))
             return 1;
     }
-    return 0;
+    return IsOwnTemporary(path) ? 1 : 0;
 }
 
 int TRV_ReadOnlyGate::Refuses(const char* verb, const char* path)
@@ -134,6 +159,28 @@ std::string TRV_ReadOnlyGate::GetRefusal() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_Refusal;
+}
+
+void TRV_GateOwnTemporary(const char* path)
+{
+    const std::string absolute = GateAbsolute(path);
+    if (absolute.empty() || absolute == "/")
+        return;
+    std::lock_guard<std::mutex> lock(g_TemporariesLock);
+    if (g_Temporaries.size() >= kMostTemporaries)
+        g_Temporaries.erase(g_Temporaries.begin());
+    g_Temporaries.insert(absolute);
+    g_TemporaryCount.store(g_Temporaries.size());
+}
+
+void TRV_GateForgetTemporary(const char* path)
+{
+    if (g_TemporaryCount.load() == 0)
+        return;
+    const std::string absolute = GateAbsolute(path);
+    std::lock_guard<std::mutex> lock(g_TemporariesLock);
+    g_Temporaries.erase(absolute);
+    g_TemporaryCount.store(g_Temporaries.size());
 }
 
 std::shared_ptr<TRV_ReadOnlyGate> TRV_GetThreadGate()

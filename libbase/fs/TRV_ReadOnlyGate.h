@@ -5,7 +5,8 @@
 // is on) removing, renaming or moving, writing, wiping and changing the
 // metadata of a file, and running a program, are refused with EROFS and the
 // reason, except under the server's own directories (its configuration,
-// state, reports and logs). The first refusal is reported and kept: the
+// state, reports and logs) and the temporaries the process made itself.
+// The first refusal is reported and kept: the
 // task is then stopped with it. A thread without a gate (the utility, the
 // server's own threads) is never refused here. Thread-safe.
 #pragma once
@@ -74,6 +75,13 @@ public:
 private:
     std::shared_ptr<TRV_ReadOnlyGate> m_Outer;
 };
+
+// The process's own temporaries (TRV_MakeTempDir, TRV_MakeTempFile in the
+// temporary directory): every gate lets their files change, as its own
+// directories'. Forgotten when removed by TRV_DeleteFile or
+// TRV_RemoveDirectory; the oldest are forgotten beyond a few thousand.
+void TRV_GateOwnTemporary(const char* path);
+void TRV_GateForgetTemporary(const char* path);
 
 // The verbs' check: 1 with the error EROFS (as an OS error) when the calling
 // thread's gate refuses the verb on the path; 0 otherwise.

@@ -244,3 +244,31 @@ TEST(TRV_ReadOnlyGate, ThreadsMadeUnderTheGateHoldIt)
     EXPECT_FALSE(TRV_GetThreadGate());
     EXPECT_EQ(TRV_DeleteFile(file.c_str()), 1);
 }
+
+// The process's own temporaries stay its own under a closed gate (a mail
+// action's attachment, a report's download): written into and removed. A
+// temporary in a directory of the caller's is a write there, refused.
+TEST(TRV_ReadOnlyGate, TheProcesssOwnTemporariesStayWritable)
+{
+    TempDir outside;
+    auto gate = std::make_shared<TRV_ReadOnlyGate>([] { return 1; }, std::vector<std::string>{}, "the task Purge");
+    TRV_ThreadGateScope held(gate);
+    char made[TRV_MAX_PATH];
+    uint32_t error = 0;
+    ASSERT_EQ(TRV_MakeTempDir("hbk_gate_", made, sizeof(made), &error), 1);
+    const std::string inside = std::string(made) + "/attachment.txt";
+    const int fd = TRV_OpenRegularFile(inside.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600, 0, &error);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(TRV_DeleteFile(inside.c_str()), 1);
+    EXPECT_EQ(TRV_RemoveDirectory(made), 1);
+    EXPECT_EQ(gate->IsTripped(), 0);
+    // Once removed it is no temporary of the process any more.
+    ASSERT_EQ(mkdir(made, 0700), 0);
+    EXPECT_EQ(TRV_RemoveDirectory(made), 0);
+    rmdir(made);
+    char placed[TRV_MAX_PATH];
+    EXPECT_EQ(TRV_MakeTempFile(outside.Path().c_str(), "hbk_gate_", placed, sizeof(placed), &error), 0);
+    EXPECT_TRUE(outside.Entries().empty());
+    EXPECT_EQ(gate->IsTripped(), 1);
+}
