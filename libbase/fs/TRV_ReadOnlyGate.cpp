@@ -19,6 +19,8 @@
 namespace {
 
 thread_local std::shared_ptr<TRV_ReadOnlyGate> t_Gate;
+// Set while a refusal is reported: the reporter's own log writes pass.
+thread_local bool t_GateReporting = false;
 
 // The process's own temporaries (absolute paths); their count, read
 // without the lock by the removals that have none to forget.
@@ -135,7 +137,7 @@ int TRV_ReadOnlyGate::IsOwnPath(const std::string& path) const
 
 int TRV_ReadOnlyGate::Refuses(const char* verb, const char* path)
 {
-    if (!m_Closed || !m_Closed())
+    if (t_GateReporting || !m_Closed || !m_Closed())
         return 0;
     const std::string absolute = GateAbsolute(path);
     if ((!verb || strcmp(verb, TRV_GATE_RUN) != 0) && IsOwnPath(absolute))
@@ -148,9 +150,13 @@ int TRV_ReadOnlyGate::Refuses(const char* verb, const char* path)
             std::lock_guard<std::mutex> lock(m_Lock);
             m_Refusal = text;
         }
+        t_GateReporting = true;
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", text);
+        t_GateReporting = false;
     } else {
+        t_GateReporting = true;
         TRV_REPORT(TRV_LEVEL_DEBUG, "%s", text);
+        t_GateReporting = false;
     }
     return 1;
 }
