@@ -431,6 +431,10 @@ const std::pair<ReadOnlyWay, const char*> kReadOnlyWays[] = {
 struct ReadOnlyRun : QueueRun {
     std::atomic<int> Mode{0};
     ReadOnlyRun() { Manager.SetReadOnlyCheck([this] { return Mode.load(); }); }
+    // The manager's thread ends before the run goes, whichever way a row left.
+    ~ReadOnlyRun() { Manager.StopAll(); }
+    ReadOnlyRun(const ReadOnlyRun&) = delete;
+    ReadOnlyRun& operator=(const ReadOnlyRun&) = delete;
 
     // Starts the kind's task as a saved command's start would.
     int StartKind(const ReadOnlyKind& kind, ScriptedEngine* engine, TRV_TaskRef* task)
