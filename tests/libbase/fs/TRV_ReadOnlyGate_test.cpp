@@ -135,7 +135,10 @@ const std::vector<GateVerbRow>& GateVerbRows()
         {"TRV_StartDetachedProcess", TRV_GATE_RUN,
          [](const std::string& t) {
              uint32_t error = 0;
-             const int started = TRV_StartDetachedProcess({"/bin/rm", t + "/file.txt"}, "", &error);
+             // The program reads the line it is given first: the pipe's reader
+             // is there when the line is written.
+             const int started = TRV_StartDetachedProcess(
+                 {"/bin/sh", "-c", "read line; exec /bin/rm \"$0\"", t + "/file.txt"}, "go", &error);
              // The detached removal is waited for by its effect.
              for (int i = 0; started && i < 2000 && std::filesystem::exists(t + "/file.txt"); ++i)
                  usleep(1000);
