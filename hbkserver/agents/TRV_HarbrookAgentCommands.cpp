@@ -366,8 +366,11 @@ int TRV_HarbrookAgent::StartCommand(const char* commandName, uint32_t startMode,
 {
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
         return 0;
+    // The read-only mode decides the start by the command's settings, as
+    // every start does (TRV_TaskKinds::Execute), and a resume of its paused
+    // task as every continue does (TRV_TaskManager::ContinueTask).
     TRV_CommandInfo info;
-    if (!FindCommand(commandName, &info) || RefusedReadOnly("StartCommand", info.GetType(), commandName))
+    if (!FindCommand(commandName, &info))
         return 0;
     // Whether this call makes a new task or answers the command's task that
     // has not ended is the task manager's one decision.
@@ -397,7 +400,7 @@ int TRV_HarbrookAgent::StartCommandEx(const char* commandName, TRV_ConfigObj* iD
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS, TRV_HBK_PERM_MANAGE_COMMANDS))
         return 0;
     TRV_CommandInfo info;
-    if (!FindCommand(commandName, &info) || RefusedReadOnly("StartCommandEx", info.GetType(), commandName))
+    if (!FindCommand(commandName, &info))
         return 0;
     TRV_Command command(m_UserConfig);
     if (!LoadCommand(info, &command))
@@ -422,8 +425,7 @@ int TRV_HarbrookAgent::StartCommandObj(TRV_ConfigObj* commandObj, uint32_t start
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS, TRV_HBK_PERM_ADD_COMMANDS))
         return 0;
     TRV_Command command(m_UserConfig);
-    if (!commandObj || !command.Deserialize(commandObj) ||
-        RefusedReadOnly("StartCommandObj", command.GetType(), command.GetName()))
+    if (!commandObj || !command.Deserialize(commandObj))
         return 0;
     return m_Controller->ExecuteCommand(&command, nullptr, nullptr, startMode, TRV_NO_ID, taskId) ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 
 #include "agents/TRV_HarbrookFact.h"
 #include "commands/TRV_Command.h"
+#include "commands/TRV_CommandFileChanges.h"
 #include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandList.h"
 #include "commands/TRV_OperationKinds.h"
@@ -789,6 +790,9 @@ int TRV_HarbrookCtrl::ExecuteCommand(TRV_Command* command, TRV_List<uint32_t>* i
                                      uint32_t* taskId)
 {
     if (!command)
+        return 0;
+    // The read-only mode first: its reason is the one a client is told.
+    if (m_TaskManager.RefusesStart(command->GetType(), command->GetName(), TRV_CommandChangesFiles(command)))
         return 0;
     TRV_List<uint32_t> ownDirs;
     TRV_List<uint32_t> ownFiles;

@@ -18,6 +18,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "process/TRV_ProcessId.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ uint32_t TRV_AtomicFile::ModeOf(const char* path, uint32_t defaultMode)
 
 int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return 0;
     Abort();
     m_Failed = 0;
     m_Error = 0;

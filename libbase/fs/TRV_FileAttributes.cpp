@@ -8,14 +8,19 @@
 #include <cstdio>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 int TRV_SetFileAttributes(const char* path, uint32_t attributes, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     return TRV_SetFileAttributesAt(AT_FDCWD, path, attributes, error);
 }
 
 int TRV_SetFileAttributesAt(int dirFd, const char* name, uint32_t attributes, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_METADATA, dirFd, name, error))
+        return 0;
     auto fail = [error](uint32_t code) {
         if (error)
             *error = code;

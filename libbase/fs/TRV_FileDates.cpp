@@ -6,6 +6,7 @@
 
 #include "core/TRV_Errors.h"
 #include "text/TRV_Time.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 int TRV_SetFileModificationDate(const char* path, uint64_t modification, uint32_t* error)
 {
@@ -78,11 +79,15 @@ int SetDates(int dirFd, const char* path, const uint64_t* creation, const uint64
 int TRV_SetFileDates(const char* path, const uint64_t* creation, const uint64_t* modification,
                      const uint64_t* lastAccess, int /*directory*/, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     return SetDates(AT_FDCWD, path, creation, modification, lastAccess, 0, error);
 }
 
 int TRV_SetFileDatesAt(int dirFd, const char* name, const uint64_t* creation, const uint64_t* modification,
                        const uint64_t* lastAccess, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_METADATA, dirFd, name, error))
+        return 0;
     return SetDates(dirFd, name, creation, modification, lastAccess, AT_SYMLINK_NOFOLLOW, error);
 }

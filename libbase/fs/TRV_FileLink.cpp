@@ -14,6 +14,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ bool Valid(const char* a, const char* b)
 
 int TRV_CreateSymbolicLink(const char* target, const char* linkPath, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, linkPath, error))
+        return 0;
     if (!Valid(target, linkPath)) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -50,6 +53,8 @@ int TRV_CreateSymbolicLink(const char* target, const char* linkPath, uint32_t* e
 
 int TRV_CopyLinkFile(const char* link, const char* newPath, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, newPath, error))
+        return 0;
     if (!Valid(link, newPath)) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -67,6 +72,8 @@ int TRV_CopyLinkFile(const char* link, const char* newPath, uint32_t* error)
 
 int TRV_CreateHardLink(const char* existing, const char* newPath, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, newPath, error))
+        return 0;
     if (!Valid(existing, newPath)) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -77,6 +84,8 @@ int TRV_CreateHardLink(const char* existing, const char* newPath, uint32_t* erro
 
 int TRV_RenameOver(const char* path, const char* target, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_RENAME, path, error) || TRV_GateRefuses(TRV_GATE_RENAME, target, error))
+        return 0;
     if (!Valid(path, target)) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -87,6 +96,9 @@ int TRV_RenameOver(const char* path, const char* target, uint32_t* error)
 
 int TRV_RenameOverAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, name, error) ||
+        TRV_GateRefusesAt(TRV_GATE_RENAME, newDirFd, newName, error))
+        return 0;
     if (!Valid(name, newName)) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -115,6 +127,8 @@ int TRV_ReadSymbolicLink(const char* link, std::string* target, uint32_t* error)
 int TRV_MakeEntryAt(const char* target, int replace, const std::function<int(const char* temp)>& make,
                     uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, target, error))
+        return 0;
     const std::string path = target ? target : "";
     if (path.empty()) {
         if (error)

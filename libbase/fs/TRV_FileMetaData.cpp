@@ -12,6 +12,7 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "options/TRV_ProcessOptions.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -178,6 +179,8 @@ struct MetaFdEnds {
 
 int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, destination, error))
+        return 0;
     if (!source || !destination) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -203,17 +206,23 @@ int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t f
 
 int TRV_CopyFileMetaDataTo(const char* source, int destination, uint32_t flags, uint32_t* error)
 {
+    if (TRV_GateRefusesFd(TRV_GATE_METADATA, destination, error))
+        return 0;
     const std::string path = ProcPath(destination);
     return CopyMetaDataOf(MetaPathToFdEnds{source, destination, path.c_str()}, flags, error);
 }
 
 int TRV_CopyFileMetaDataFd(int source, int destination, uint32_t flags, uint32_t* error)
 {
+    if (TRV_GateRefusesFd(TRV_GATE_METADATA, destination, error))
+        return 0;
     return CopyMetaDataOf(MetaFdEnds{source, destination}, flags, error);
 }
 
 int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     if (!path) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -235,6 +244,8 @@ int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error)
 
 int TRV_SetFileModeFd(int descriptor, uint32_t mode, uint32_t* error)
 {
+    if (TRV_GateRefusesFd(TRV_GATE_METADATA, descriptor, error))
+        return 0;
     if (fchmod(descriptor, static_cast<mode_t>(mode & 07777)) != 0)
         return Fail(error, errno);
     if (error)

@@ -12,6 +12,7 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_SafeCopy.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -46,12 +47,16 @@ int TRV_CopyFileNew(const char* path, const char* newPath, uint32_t* error)
 
 int TRV_MoveFile(const char* path, const char* newPath, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_RENAME, path, error) || TRV_GateRefuses(TRV_GATE_RENAME, newPath, error))
+        return 0;
     return TRV_SafeCopy::MoveFile(path, newPath, 0, error);
 }
 
 int TRV_MoveDirectoryWhole(const char* dir, const char* destDir, const char* name, uint64_t device, uint64_t inode,
                            uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_RENAME, dir, error))
+        return 0;
     if (!dir || !*dir || !destDir || !*destDir || !name || !*name || strchr(name, '/'))
         return MoveFail(error, TRV_ERR_INVALID_PARAM);
     std::string path = dir;

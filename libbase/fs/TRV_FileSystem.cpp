@@ -20,6 +20,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
 #include "text/TRV_Time.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -215,6 +216,8 @@ int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FI
 int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error,
                         uint64_t* size)
 {
+    if ((openFlags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) && TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return -1;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return -1;
@@ -399,6 +402,8 @@ int TRV_CheckDirReadable(const char* path, uint32_t* error)
 
 int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return 0;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -437,6 +442,8 @@ int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)
 
 int TRV_DeleteFile(const char* path, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -445,12 +452,15 @@ int TRV_DeleteFile(const char* path, uint32_t* error)
         SetOsError(error, errno);
         return 0;
     }
+    TRV_GateForgetTemporary(path);
     SetError(error, TRV_ERR_NONE);
     return 1;
 }
 
 int TRV_RemoveDirectory(const char* path, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -459,6 +469,7 @@ int TRV_RemoveDirectory(const char* path, uint32_t* error)
         SetOsError(error, errno);
         return 0;
     }
+    TRV_GateForgetTemporary(path);
     SetError(error, TRV_ERR_NONE);
     return 1;
 }
@@ -482,6 +493,9 @@ int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
 
 int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, name, error) ||
+        TRV_GateRefusesAt(TRV_GATE_RENAME, newDirFd, newName, error))
+        return 0;
     if (!name || !*name || !newName || !*newName) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
@@ -591,6 +605,7 @@ int TRV_MakeTempDir(const char* prefix, char* buffer, uint32_t capacity, uint32_
         return 0;
     }
     SetError(error, TRV_ERR_NONE);
+    TRV_GateOwnTemporary(name.data());
     return CopyOut(name.data(), buffer, capacity);
 }
 
@@ -599,7 +614,11 @@ int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, ui
 {
     if (buffer && capacity > 0)
         buffer[0] = '\0';
-    std::string dir = (directory && *directory) ? directory : TempDirPath();
+    const bool inTemp = !directory || !*directory;
+    std::string dir = inTemp ? TempDirPath() : directory;
+    // A temporary in a directory of the caller's is a write there.
+    if (!inTemp && TRV_GateRefuses(TRV_GATE_WRITE, dir.c_str(), error))
+        return 0;
     char joined[TRV_MAX_PATH];
     std::string leaf = std::string(prefix ? prefix : "harbrook_") + "XXXXXX";
     if (!TRV_PathJoin(dir.c_str(), leaf.c_str(), joined, sizeof(joined)) || strlen(joined) >= capacity) {
@@ -613,6 +632,8 @@ int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, ui
     }
     close(fd);
     SetError(error, TRV_ERR_NONE);
+    if (inTemp)
+        TRV_GateOwnTemporary(joined);
     return CopyOut(joined, buffer, capacity);
 }
 
@@ -635,6 +656,8 @@ uint64_t TRV_GetStreamFileSize(FILE* stream)
 
 int TRV_MakeDirectoryLevel(const char* path, uint32_t mode, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return 0;
     if (path && *path && mkdir(path, static_cast<mode_t>(mode)) == 0) {
         if (error)
             *error = TRV_ERR_NONE;

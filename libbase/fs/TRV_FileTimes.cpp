@@ -8,9 +8,12 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
 #include "text/TRV_Time.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 int TRV_SetFileTimes(const char* path, uint64_t lastAccess, uint64_t modification, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     struct timespec times[2] = {};
     int64_t seconds = 0;
     uint32_t nanoseconds = 0;
@@ -63,6 +66,8 @@ int TimesSet(int result, uint32_t* error)
 
 int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     if (!path) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
@@ -75,6 +80,8 @@ int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t*
 
 int TRV_SetFileTimesOfFd(int descriptor, const tagTRV_FILE_INFO& info, uint32_t* error)
 {
+    if (TRV_GateRefusesFd(TRV_GATE_METADATA, descriptor, error))
+        return 0;
     struct timespec times[2] = {};
     TimesOf(info, times);
     return TimesSet(futimens(descriptor, times), error);

@@ -16,6 +16,7 @@
 #include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_WipeCheck.h"
 #include "threads/TRV_Event.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ uint32_t TRV_FileWiper::GetPassCount(uint32_t wipeMode)
 
 int TRV_FileWiper::WipeFile(const char* path, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WIPE, path, error))
+        return 0;
     auto fail = [error](uint32_t code) {
         if (error)
             *error = code;
@@ -125,6 +128,8 @@ int TRV_FileWiper::WipeFile(const char* path, uint32_t* error)
 
 int TRV_FileWiper::WipeOpenFile(int fd, uint32_t* error)
 {
+    if (TRV_GateRefusesFd(TRV_GATE_WIPE, fd, error))
+        return 0;
     auto fail = [error](uint32_t code) {
         if (error)
             *error = code;
@@ -195,6 +200,8 @@ int TRV_FileWiper::WipeScanned(TRV_TreeWalker* walker, const char* root, const c
                                const std::function<const tagTRV_WIPE_VOLUME*(const char* path)>& volumeOf,
                                std::string* reason, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WIPE, path, error))
+        return 0;
     auto fail = [error](uint32_t code) {
         if (error)
             *error = code;

@@ -16,6 +16,7 @@
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -158,6 +159,8 @@ int StillHeld(int dirFd, const std::string& name, int fd, uint32_t* error)
 
 int TRV_CreateReplacement(const char* path, TRV_Replacement* temp, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return 0;
     SetError(error, TRV_ERR_NONE);
     TRV_AbandonReplacement(temp);
     if (!path || !*path || path[strlen(path) - 1] == '/') {

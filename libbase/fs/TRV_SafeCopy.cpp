@@ -23,6 +23,7 @@
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -190,6 +191,8 @@ int TRV_SafeCopy::Create(const char* target, uint32_t* error)
 
 int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_WRITE, dirFd, (std::string(directory ? directory : "") + "/" + (name ? name : "")).c_str(), error))
+        return 0;
     Abort();
     if (m_SourceFd < 0)
         m_HaveSource = 0;  // a source opened beforehand stays

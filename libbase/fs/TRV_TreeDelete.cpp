@@ -19,6 +19,7 @@
 #include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeWalker.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void SetError(uint32_t* error, uint32_t value)
 
 int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error, const char* mountRoot)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     std::string name;
     const int fd = TRV_BeneathResolver::OpenParentOnMount(root, mountRoot, path, &name, error);
     if (fd < 0)
@@ -50,6 +53,8 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                             uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     TRV_TreeWalker remover;
     return remover.RemoveScanned(root, path, check, error);
 }
@@ -359,6 +364,8 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
                          std::vector<std::string>* mountPointsLeft, const char* mountRoot)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     uint32_t ignored = 0;
     if (!error)
         error = &ignored;

@@ -15,6 +15,7 @@
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -319,7 +320,8 @@ int TRV_TreeWalker::RemoveScanned(const char* root, const char* path, const tagT
                                   uint32_t* error)
 {
     struct stat entry {};
-    if (!FindScanned(root, path, check, &entry, error) || !MayRemove(entry, error))
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error) || !FindScanned(root, path, check, &entry, error) ||
+        !MayRemove(entry, error))
         return 0;
     if (unlinkat(m_Open.back().Fd, strrchr(path, '/') + 1, 0) != 0)
         return WalkerFail(error, TRV_TranslateOsError(errno));
@@ -337,7 +339,8 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
                                            const tagTRV_TREE_FILE_TIMES* times, uint32_t* error)
 {
     struct stat entry {};
-    if (!FindScanned(root, path, check, &entry, error) || !MayRemove(entry, error))
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error) || !FindScanned(root, path, check, &entry, error) ||
+        !MayRemove(entry, error))
         return 0;
     const int dirFd = m_Open.back().Fd;
     const char* name = strrchr(path, '/') + 1;
@@ -398,6 +401,8 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
 int TRV_TreeWalker::OpenScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int flags,
                                 uint32_t* error)
 {
+    if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) && TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return -1;
     struct stat entry {};
     if (!FindScanned(root, path, check, &entry, error))
         return -1;
@@ -431,6 +436,8 @@ int TRV_TreeWalker::OpenScanned(const char* root, const char* path, const tagTRV
 int TRV_TreeWalker::RenameScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                                   const char* newPath, int replace, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_RENAME, path, error) || TRV_GateRefuses(TRV_GATE_RENAME, newPath, error))
+        return 0;
     struct stat entry {};
     if (!newPath || !*newPath)
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
@@ -476,6 +483,8 @@ int TRV_TreeWalker::Reach(const char* root, const char* path, const tagTRV_TREE_
 int TRV_TreeWalker::SetAttributesScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                                          int directory, uint32_t attributes, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     const char* name = nullptr;
     if (!Reach(root, path, check, directory, &name, error))
         return 0;
@@ -486,6 +495,8 @@ int TRV_TreeWalker::SetDatesScanned(const char* root, const char* path, const ta
                                     int directory, const uint64_t* creation, const uint64_t* modification,
                                     const uint64_t* lastAccess, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     const char* name = nullptr;
     if (!Reach(root, path, check, directory, &name, error))
         return 0;
@@ -494,6 +505,8 @@ int TRV_TreeWalker::SetDatesScanned(const char* root, const char* path, const ta
 
 int TRV_TreeWalker::RemoveDirectory(const char* root, const char* path, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error))
+        return 0;
     if (!WalkerEntryRest(root, path))
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
     const char* name = strrchr(path, '/') + 1;

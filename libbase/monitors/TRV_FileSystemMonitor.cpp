@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -978,7 +979,12 @@ int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV
     m_RootWd = root->second;
     m_Status.store(TRV_STATUS_RUNNING);
     m_ReaderDone = false;
-    m_Dispatcher = std::thread([this] { Dispatch(); });
+    // The dispatcher runs the monitor's callbacks under the read-only gate
+    // of the thread that started it, as TRV_VirtualThread's threads do.
+    m_Dispatcher = std::thread([this, gate = TRV_GetThreadGate()] {
+        TRV_ThreadGateScope held(gate);
+        Dispatch();
+    });
     uint32_t error = 0;
     if (!Lock("TRV_FileSystemMonitor::Start", &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor::Start: Cannot start process thread (ERR:%" PRIu32 ")",

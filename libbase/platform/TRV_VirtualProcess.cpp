@@ -17,6 +17,7 @@
 #include "core/TRV_Reporter.h"
 #include "process/TRV_CommandLine.h"
 #include "threads/TRV_Event.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 extern char** environ;
 
@@ -116,6 +117,8 @@ int TRV_VirtualProcess::Execute(const char* commandLine, const char* workDir, ui
 int TRV_VirtualProcess::Execute(const std::vector<std::string>& argv, const char* workDir, uint32_t flags,
                                 uint32_t* error)
 {
+    if (!argv.empty() && TRV_GateRefuses(TRV_GATE_RUN, argv[0].c_str(), error))
+        return 0;
     if (argv.empty() || argv[0].empty()) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;

@@ -5,9 +5,20 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
-TRV_VirtualThread::TRV_VirtualThread(std::function<uint32_t()> body) : m_Body(std::move(body))
+TRV_VirtualThread::TRV_VirtualThread(std::function<uint32_t()> body)
 {
+    // A thread works under the read-only gate of the thread that made it:
+    // an engine's workers are held as the engine is.
+    if (std::shared_ptr<TRV_ReadOnlyGate> gate = TRV_GetThreadGate()) {
+        m_Body = [gate = std::move(gate), body = std::move(body)] {
+            TRV_ThreadGateScope held(gate);
+            return body();
+        };
+    } else {
+        m_Body = std::move(body);
+    }
     try {
         m_Thread = std::thread(&TRV_VirtualThread::Run, this);
         SetObjectValid(1);

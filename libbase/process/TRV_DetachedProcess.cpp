@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int64_t NowMilliseconds()
 
 int TRV_StartDetachedProcess(const std::vector<std::string>& argv, const std::string& inputLine, uint32_t* error)
 {
+    if (!argv.empty() && TRV_GateRefuses(TRV_GATE_RUN, argv[0].c_str(), error))
+        return 0;
     if (error)
         *error = 0;
     if (argv.empty() || argv[0].empty()) {

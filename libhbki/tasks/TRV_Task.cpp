@@ -432,6 +432,18 @@ int TRV_Task::Deserialize(const TRV_ConfigObj* object)
     return 1;
 }
 
+void TRV_Task::SetChangesFiles(const std::string& changes)
+{
+    std::lock_guard<std::mutex> lock(m_TextLock);
+    m_ChangesFiles = changes;
+}
+
+std::string TRV_Task::GetChangesFiles() const
+{
+    std::lock_guard<std::mutex> lock(m_TextLock);
+    return m_ChangesFiles;
+}
+
 int TRV_Task::SetCommandName(const char* name)
 {
     std::lock_guard<std::mutex> lock(m_TextLock);

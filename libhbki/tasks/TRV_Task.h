@@ -25,9 +25,10 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <vector>
-#include <utility>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Object.h"
@@ -39,6 +40,7 @@ class TRV_ConfigObj;
 class TRV_HbkProcessManager;
 class TRV_HbkReportManager;
 class TRV_ProgressObj;
+class TRV_ReadOnlyGate;
 class TRV_TaskManager;
 
 // Task status codes.
@@ -222,6 +224,16 @@ public:
     TRV_Event* GetStopEvent() const { return m_StopEvent; }
     void SetStopEvent(TRV_Event* event) { m_StopEvent = event; }
 
+    // What the task's run does to files, as its start decided it from the
+    // command's settings (empty: it changes none); the server's read-only
+    // mode refuses to take up, continue or keep running a task that does.
+    void SetChangesFiles(const std::string& changes);
+    std::string GetChangesFiles() const;
+    // The read-only gate its engine's threads hold (null: none), set before
+    // the task is handed to the manager.
+    void SetGate(std::shared_ptr<TRV_ReadOnlyGate> gate) { m_Gate = std::move(gate); }
+    const std::shared_ptr<TRV_ReadOnlyGate>& GetGate() const { return m_Gate; }
+
     // Texts, copied in and out under the task's text lock.
     int SetCommandName(const char* name);
     std::string GetStatusString() const;
@@ -268,6 +280,8 @@ private:
     TRV_Event* m_StopEvent = nullptr;
     mutable std::mutex m_TextLock;
     char m_CommandName[TRV_TASK_TEXT] = {};
+    std::string m_ChangesFiles;
+    std::shared_ptr<TRV_ReadOnlyGate> m_Gate;
     char m_StatusString[TRV_TASK_TEXT] = {};
     char m_ProgressString[TRV_TASK_TEXT] = {};
     TRV_TaskManager* m_TaskManager;

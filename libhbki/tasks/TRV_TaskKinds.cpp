@@ -1,8 +1,12 @@
 #include "tasks/TRV_TaskKinds.h"
 
+#include <string>
+#include <utility>
+
 #include "attrib/TRV_AttrManager.h"
 #include "classify/TRV_ClsManager.h"
 #include "commands/TRV_Command.h"
+#include "commands/TRV_CommandFileChanges.h"
 #include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Reporter.h"
 #include "delete/TRV_DelManager.h"
@@ -127,10 +131,17 @@ int TRV_TaskKinds::Execute(TRV_TaskManager& manager, const TRV_TaskStart& start)
 {
     if (!start.Command)
         return 0;
-    // A command group is refused whole, as its members would be.
-    if (manager.RefusesStart(start.Command->GetType(), start.Command->GetName()))
+    // Decided by what the command's settings make it do (a compression that
+    // moves, a search whose action runs a program); a command group is
+    // refused whole, as its members would be.
+    const uint32_t type = start.Command->GetType();
+    std::string changes = TRV_CommandChangesFiles(start.Command);
+    if (manager.RefusesStart(type, start.Command->GetName(), changes))
         return 0;
-    const TRV_TaskKind* kind = Find(start.Command->GetType());
+    // The task made for it carries the decision, for its take-up from the
+    // queue, its continuing and the mode going on while it runs.
+    TRV_TaskManager::StartingCommand starting(type, std::move(changes));
+    const TRV_TaskKind* kind = Find(type);
     return kind && kind->Execute ? kind->Execute(manager, start) : 0;
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_OperationKinds.h"
+#include "common/TRV_HbkDirs.h"
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -15,6 +19,7 @@
 #include "core/TRV_SystemLog.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "monitor/TRV_MonManager.h"
 #include "remote/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskKinds.h"
@@ -279,16 +284,97 @@ void TRV_TaskManager::SetReadOnlyCheck(std::function<int()> check)
     m_ReadOnlyCheck = std::move(check);
 }
 
+namespace {
+
+// The innermost saved command's start running on this thread.
+thread_local TRV_TaskManager::StartingCommand* t_Starting = nullptr;
+
+}  // namespace
+
+std::string TRV_TaskManager::KindChanges(uint32_t type)
+{
+    return TRV_OperationHas(type, TRV_OP_CHANGES_FILES) ? "deletes, moves or changes the files it works on"
+                                                         : std::string();
+}
+
+TRV_TaskManager::StartingCommand::StartingCommand(uint32_t type, std::string changes)
+    : m_Type(type), m_Changes(std::move(changes)), m_Outer(t_Starting)
+{
+    t_Starting = this;
+}
+
+TRV_TaskManager::StartingCommand::~StartingCommand()
+{
+    t_Starting = m_Outer;
+}
+
+const std::string* TRV_TaskManager::StartingCommand::ChangesOf(uint32_t type)
+{
+    return t_Starting && t_Starting->m_Type == type ? &t_Starting->m_Changes : nullptr;
+}
+
+int TRV_TaskManager::IsReadOnlyNow() const
+{
+    std::lock_guard<std::mutex> lock(m_ReadOnlyCheckLock);
+    return m_ReadOnlyCheck && m_ReadOnlyCheck() ? 1 : 0;
+}
+
 int TRV_TaskManager::RefusesStart(uint32_t type, const char* name) const
 {
-    if (!TRV_OperationHas(type, TRV_OP_CHANGES_FILES))
+    const std::string* changes = StartingCommand::ChangesOf(type);
+    return RefusesStart(type, name, changes ? *changes : KindChanges(type));
+}
+
+int TRV_TaskManager::RefusesStart(uint32_t /*type*/, const char* name, const std::string& changes) const
+{
+    if (changes.empty() || !IsReadOnlyNow())
         return 0;
+    TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_READ_ONLY_START_WHY, name && *name ? name : "(unnamed)", changes.c_str());
+    return 1;
+}
+
+std::shared_ptr<TRV_ReadOnlyGate> TRV_TaskManager::MakeGate(const char* name) const
+{
+    std::function<int()> check;
     {
         std::lock_guard<std::mutex> lock(m_ReadOnlyCheckLock);
-        if (!m_ReadOnlyCheck || !m_ReadOnlyCheck())
-            return 0;
+        check = m_ReadOnlyCheck;
     }
-    TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_READ_ONLY_START, name && *name ? name : "(unnamed)");
+    // No mode, no gate (the utility's own runs).
+    if (!check)
+        return nullptr;
+    // The server's own files stay writable: its configuration, state,
+    // reports and logs.
+    std::vector<std::string> own;
+    char dir[TRV_MAX_PATH];
+    if (TRV_HbkGetConfDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (TRV_HbkGetStateDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (TRV_GetUserAppConfDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        for (const char* path : {m_UserConfig->GetDataDirectory(), m_UserConfig->GetProcessLogsDirectory(),
+                                 m_UserConfig->GetTasksLogsDirectory(), m_UserConfig->GetMessageLogsDirectory()}) {
+            if (path && *path)
+                own.emplace_back(path);
+        }
+    }
+    return std::make_shared<TRV_ReadOnlyGate>(std::move(check), own,
+                                              std::string("the task ") + (name && *name ? name : "(unnamed)"));
+}
+
+int TRV_TaskManager::RefusesTakeUp(const TRV_Task* task) const
+{
+    if (!task)
+        return 0;
+    const std::string changes = task->GetChangesFiles();
+    if (changes.empty() || !IsReadOnlyNow())
+        return 0;
+    const std::string name = task->GetCommandName();
+    TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_READ_ONLY_TAKE_UP, name.empty() ? "(unnamed)" : name.c_str(),
+               changes.c_str());
     return 1;
 }
 
@@ -321,6 +407,8 @@ uint32_t TRV_TaskManager::ThreadFunc()
         if (slowStep)
             lastSlowStep = now;
         if (m_RunningTasks.load() > 0) {
+            if (IsReadOnlyNow())
+                StopChangingTasks();
             CheckRunningTasks();
             if (slowStep)
                 CheckFreeMemory();
@@ -482,7 +570,12 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
     task->SetEndedWithWarnings(0);
     task->SetLeftOut({});
     TRV_HbkProcessManager* engine = task->GetProcessManager();
-    const int started = engine && engine->StartProcess() ? 1 : 0;
+    int started = 0;
+    {
+        // The engine's threads, made here, hold the task's gate.
+        TRV_ThreadGateScope gate(task->GetGate());
+        started = engine && engine->StartProcess() ? 1 : 0;
+    }
     task->SetStatus(started ? TRV_TASK_STATUS_RUNNING : TRV_TASK_STATUS_FAILED);
     task->SetStatusString(started ? "Running" : "Error");
     const std::string name = task->GetCommandName();
@@ -547,9 +640,21 @@ int TRV_TaskManager::DoContinueTask(uint32_t taskId)
         return 0;
     }
     const uint32_t status = task->GetStatus();
+    // A task that waited is asked again: the mode may have gone on since.
+    if ((status == TRV_TASK_STATUS_IDLE || status == TRV_TASK_STATUS_PENDING || status == TRV_TASK_STATUS_PAUSED) &&
+        RefusesTakeUp(task)) {
+        // A paused task stays paused (it continues once the mode is off);
+        // one that never ran ends, with the reason.
+        if (status != TRV_TASK_STATUS_PAUSED)
+            CancelForReadOnly(task);
+        task->MarkReady();
+        m_TasksStatus.fetch_add(1);
+        return 0;
+    }
     if (status == TRV_TASK_STATUS_IDLE || status == TRV_TASK_STATUS_PENDING) {
         DoStartTask(task, 1);
     } else if (status == TRV_TASK_STATUS_PAUSED) {
+        TRV_ThreadGateScope gate(task->GetGate());
         if (TRV_HbkProcessManager* engine = task->GetProcessManager())
             engine->Continue();
         task->SetStatus(TRV_TASK_STATUS_RUNNING);
@@ -771,6 +876,36 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     m_TasksStatus.fetch_add(1);
     TRV_REPORT(TRV_LEVEL_INFO, "Stop Command: %s", name.c_str());
     return 1;
+}
+
+int TRV_TaskManager::StopChangingTasks()
+{
+    int stopped = 0;
+    for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+        TRV_Task* task = node->m_Item;
+        if (task->GetStatus() != TRV_TASK_STATUS_RUNNING)
+            continue;
+        std::string changes = task->GetChangesFiles();
+        // A task said to change nothing that still tried: its gate's refusal.
+        if (changes.empty() && task->GetGate() && task->GetGate()->IsTripped())
+            changes = "tried to change a file: " + task->GetGate()->GetRefusal();
+        if (changes.empty())
+            continue;
+        const std::string name = task->GetCommandName();
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_READ_ONLY_STOPPED, name.empty() ? "(unnamed)" : name.c_str(),
+                   changes.c_str());
+        DoStopTask(task, 1, 1);
+        task->SetStatusString(TRV_TASK_STOPPED_READ_ONLY);
+        m_CommandCount.fetch_add(1);
+        stopped = 1;
+    }
+    return stopped;
+}
+
+void TRV_TaskManager::CancelForReadOnly(TRV_Task* task)
+{
+    DoStopTask(task, 1, 0);
+    task->SetStatusString(TRV_TASK_STOPPED_READ_ONLY);
 }
 
 int TRV_TaskManager::CheckRunningTasks()

@@ -41,6 +41,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -107,9 +108,19 @@ constexpr const char* TRV_MSG_TASK_QUEUE_FULL =
     "close one of the currently active tasks and try again.";
 
 // The refusal of a start that would change files in the server's
-// read-only mode (the command's name).
-constexpr const char* TRV_MSG_READ_ONLY_START =
-    "the server is in read-only mode: a command that changes files cannot be started - %s";
+// read-only mode: the command's name and what its settings make it do
+// ("(it moves ...)").
+constexpr const char* TRV_MSG_READ_ONLY_START_WHY =
+    "the server is in read-only mode: a command that changes files cannot be started - %s (it %s)";
+// A task that changes files taken up from the queue or continued after the
+// mode went on (its name and what it does): it does not run.
+constexpr const char* TRV_MSG_READ_ONLY_TAKE_UP =
+    "the server is in read-only mode: a task that changes files cannot be started or continued - %s (it %s)";
+// A task that changes files running when the mode went on: it is stopped.
+constexpr const char* TRV_MSG_READ_ONLY_STOPPED =
+    "the server is in read-only mode: a running task that changes files was stopped - %s (it %s)";
+// The status text of a task the mode stopped or did not take up.
+constexpr const char* TRV_TASK_STOPPED_READ_ONLY = "Canceled: the server is in read-only mode";
 
 // The most task list entries the state file keeps.
 constexpr uint32_t TRV_TASK_STATE_ENTRIES = 100;
@@ -222,14 +233,51 @@ public:
 
     void SetTaskProcessCallback(TRV_TaskProcessCallback callback, void* userData);
     // The server's read-only mode, asked at every start (null, the default:
-    // no such mode, as in the utility). While it answers 1, no task of a
-    // kind that changes files (TRV_OP_CHANGES_FILES) starts, whoever asks:
-    // a client, the web interface, a periodic job, a batch command, a space
-    // monitor's action or a command group for its member.
+    // no such mode, as in the utility). While it answers 1, no task that
+    // changes files (its command's settings, TRV_CommandChangesFiles; else
+    // its kind, TRV_OP_CHANGES_FILES) starts, whoever asks: a client, the
+    // web interface, a periodic job, a batch command, a space monitor's
+    // action or a command group for its member; none is taken up from the
+    // queue or continued, and one that runs is stopped (StopChangingTasks).
+    // Each task's engine threads hold a read-only gate (MakeGate).
     void SetReadOnlyCheck(std::function<int()> check);
+    // 1 while the read-only mode is on.
+    int IsReadOnlyNow() const;
     // The one check of that mode: 1 (reported, with the reason and the
-    // name) when a task of the type may not start now, else 0.
+    // name) when a task of the type may not start now, else 0. A saved
+    // command's start decides by what its settings do (changes, from
+    // TRV_CommandChangesFiles), held for the task it makes by a
+    // StartingCommand on the starting thread; other tasks by their kind.
     int RefusesStart(uint32_t type, const char* name) const;
+    int RefusesStart(uint32_t type, const char* name, const std::string& changes) const;
+    // The same decision when a task that waited (pending, idle or paused)
+    // is taken up or continued: 1 (reported) when the mode is on and the
+    // task changes files.
+    int RefusesTakeUp(const TRV_Task* task) const;
+    // What a task of the type does to files when no command's settings
+    // decide it (a second stage, a preview's process): its kind's flag.
+    static std::string KindChanges(uint32_t type);
+    // The read-only gate of a new task (TRV_ReadOnlyGate: closed while the
+    // mode is on; the server's own directories stay writable); null when
+    // the manager has no mode.
+    std::shared_ptr<TRV_ReadOnlyGate> MakeGate(const char* name) const;
+    // While a saved command's start runs on this thread, the task of its
+    // type that StartTask makes carries what its settings do to files.
+    class StartingCommand {
+    public:
+        StartingCommand(uint32_t type, std::string changes);
+        ~StartingCommand();
+        StartingCommand(const StartingCommand&) = delete;
+        StartingCommand& operator=(const StartingCommand&) = delete;
+        // What the task of the type being made does; null when no start of
+        // a command of that type runs on this thread.
+        static const std::string* ChangesOf(uint32_t type);
+
+    private:
+        uint32_t m_Type;
+        std::string m_Changes;
+        StartingCommand* m_Outer;
+    };
     TRV_TikaClientManager* GetTikaManager() const { return m_TikaManager.load(); }
     void SetTikaManager(TRV_TikaClientManager* manager) { m_TikaManager.store(manager); }
     TRV_HbkConfig* GetConfig() const { return m_Config; }
@@ -401,6 +449,12 @@ protected:
     // than "MaxTaskCount"; on the manager's thread only.
     void TrimTaskList(const TRV_Task* keep);
     int StartNextTask();
+    // The mode is on: every running task that changes files is stopped,
+    // with the reason; 1 when one was.
+    int StopChangingTasks();
+    // A waiting task the mode keeps from running ends canceled, with the
+    // reason as its status.
+    void CancelForReadOnly(TRV_Task* task);
     int CheckFreeMemory();
     int CheckPeriodicJobs();
     int ManageBatchTasks();

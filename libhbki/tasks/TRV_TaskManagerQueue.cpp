@@ -109,6 +109,14 @@ int TRV_TaskManager::PauseTask(uint32_t taskId)
 
 int TRV_TaskManager::ContinueTask(uint32_t taskId)
 {
+    // Refused at once, to the caller, when the task may not go on now; the
+    // manager's thread asks again as it takes the command.
+    {
+        std::shared_lock<std::shared_mutex> lock(m_ListLock);
+        TRV_Task* task = nullptr;
+        if (FindTaskLocked(taskId, &task) && task && RefusesTakeUp(task))
+            return 0;
+    }
     return SendCommand(TRV_TASK_CMD_CONTINUE, taskId, nullptr, nullptr, 1);
 }
 
@@ -179,6 +187,9 @@ TRV_TaskManager::SavedStart TRV_TaskManager::StartSavedCommand(const char* name,
         if (!IsRunning())
             break;
     }
+    // The manager's thread may have refused it meanwhile (the read-only mode).
+    if (active->GetStatus() == TRV_TASK_STATUS_PAUSED || !IsActiveStatus(active->GetStatus()))
+        return SavedStart::Failed;
     return SavedStart::Resumed;
 }
 
@@ -188,7 +199,11 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
 {
     if (out)
         out->Reset(nullptr);
-    if (!manager || RefusesStart(taskType, commandName))
+    // What the task does to files: its command's settings when a saved
+    // command's start makes it, else its kind.
+    const std::string* starting = StartingCommand::ChangesOf(taskType);
+    const std::string changes = starting ? *starting : KindChanges(taskType);
+    if (!manager || RefusesStart(taskType, commandName, changes))
         return 0;
     uint32_t maxTasks = 0;
     uint32_t maxActive = 1;
@@ -217,6 +232,8 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
         return 0;
     }
     task->SetTaskType(taskType);
+    task->SetChangesFiles(changes);
+    task->SetGate(MakeGate(commandName));
     task->SetProcessManager(manager);
     task->SetStartMode(startMode);
     task->SetCommandGroupId(commandGroupId);
@@ -282,6 +299,11 @@ int TRV_TaskManager::StartNextTask()
     if (!next)
         return 0;
     m_CommandCount.fetch_add(1);
+    // Asked again as it leaves the queue: the mode may have gone on since.
+    if (RefusesTakeUp(next)) {
+        CancelForReadOnly(next);
+        return 1;
+    }
     DoStartTask(next, 1);
     return 1;
 }

@@ -609,9 +609,10 @@ TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
         ReportCapture capture;
         uint32_t taskId = 0;
         const int result = start.Run(alice.get(), &taskId);
+        // The start itself decides, telling what the command's settings do.
         const bool refused = capture.Contains(std::string("the server is in read-only mode: a command that changes "
-                                                          "files cannot be added, changed, renamed, deleted or "
-                                                          "started - ") + start.Name);
+                                                          "files cannot be started - ") +
+                                              start.Name + " (it deletes, moves or changes the files it works on)");
         EXPECT_EQ(refused, start.Refused);
         if (start.Refused) {
             EXPECT_EQ(result, 0);

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <chrono>
@@ -21,7 +23,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/ProgramRunner.h"
@@ -30,10 +34,12 @@
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "commands/TRV_OperationKinds.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "config/TRV_HbkUserList.h"
 #include "fs/TRV_FileLock.h"
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobList.h"
+#include "hbkserver/ReadOnlySettings.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -233,6 +239,109 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingComma
     EXPECT_TRUE(std::filesystem::exists(victim + "/keep.txt"));
 }
 
+namespace {
+
+using read_only_test::ChangingSetting;
+using read_only_test::ChangingSettings;
+using read_only_test::MakeChangingTree;
+using read_only_test::TreeFiles;
+
+// The ways a saved command is started from outside.
+enum class StartWay { Utility, StartCommand, StartCommandEx, StartCommandObj };
+const std::pair<StartWay, const char*> kStartWays[] = {
+    {StartWay::Utility, "-server_execute -wait"},
+    {StartWay::StartCommand, "StartCommand"},
+    {StartWay::StartCommandEx, "StartCommandEx"},
+    {StartWay::StartCommandObj, "StartCommandObj"},
+};
+
+}  // namespace
+
+// Every saved command that changes files by its settings (a compression
+// that moves, a classification action, a result action that runs a program,
+// executed duplicate removals, a delete) x every way a client starts one x
+// the mode on and off: with the mode on the start is refused, the client is
+// told the reason (what the settings make it do) and the files stay; with
+// it off the change is made.
+TEST_F(HbkServerCommands, ReadOnlyModeDecidesEveryStartByTheCommandsSettings)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    struct Row {
+        const ChangingSetting* Setting;
+        StartWay Way;
+        const char* WayName;
+        int Mode;
+        std::string Name;
+        std::string Dir;
+        std::vector<std::string> Made;
+    };
+    std::vector<Row> rows;
+    for (const ChangingSetting& setting : ChangingSettings()) {
+        for (const auto& [way, wayName] : kStartWays) {
+            for (const int mode : {1, 0}) {
+                Row row{&setting, way, wayName, mode, "RO" + std::to_string(rows.size()), "", {}};
+                row.Dir = m_Places.Dir().Path() + "/" + row.Name;
+                row.Made = MakeChangingTree(setting, row.Dir);
+                const std::string xml = m_Places.Dir().WriteFile(
+                    row.Name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + setting.Body(row.Name, row.Dir));
+                ProgramResult imported = Harbrook({"-server_import_command", "-xml", xml});
+                ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+    auto client = Connect();
+    ASSERT_TRUE(client);
+    for (const int mode : {1, 0}) {
+        ASSERT_EQ(Harbrook({"-server_set_read_only_mode", std::to_string(mode)}).ExitCode, 0);
+        for (const Row& row : rows) {
+            if (row.Mode != mode)
+                continue;
+            SCOPED_TRACE(std::string(row.Setting->Name) + ", " + row.WayName + ", mode " + (mode ? "on" : "off") +
+                         " (" + row.Name + ")");
+            const std::string reason = "cannot be started - " + row.Name + " (it ";
+            int started = 0;
+            std::string told;
+            uint32_t task = TRV_NO_ID;
+            if (row.Way == StartWay::Utility) {
+                ProgramResult run = Harbrook({"-server_execute", row.Name, "-wait"});
+                started = run.ExitCode == 0;
+                told = run.Output;
+            } else if (row.Way == StartWay::StartCommand) {
+                started = client->StartCommand(row.Name.c_str(), 1, &task);
+            } else if (row.Way == StartWay::StartCommandEx) {
+                TRV_ConfigObj dirs("InputDirs", nullptr), files("InputFiles", nullptr);
+                dirs.AddField((row.Dir + "/src").c_str(), "", 0);
+                started = client->StartCommandEx(row.Name.c_str(), &dirs, &files, 1, &task);
+            } else {
+                TRV_Command command(nullptr);
+                ASSERT_EQ(client->GetCommand(row.Name.c_str(), &command), 1);
+                started = client->StartCommandObj(&command, 1, &task);
+            }
+            if (mode) {
+                EXPECT_EQ(started, 0);
+                if (row.Way == StartWay::Utility)
+                    EXPECT_NE(told.find(reason), std::string::npos) << told;
+                else
+                    EXPECT_TRUE(server.WaitFor(reason, 20)) << server.Output;
+                EXPECT_EQ(TreeFiles(row.Dir), row.Made);
+            } else {
+                EXPECT_EQ(started, 1) << told;
+                EXPECT_TRUE(test_support::Eventually([&] { return TreeFiles(row.Dir) != row.Made; })) << told;
+            }
+        }
+    }
+    // The refused rows' files are there still, now that every start ran.
+    for (const Row& row : rows) {
+        if (row.Mode)
+            EXPECT_EQ(TreeFiles(row.Dir), row.Made) << row.Name;
+    }
+    std::cout << "[ rows     ] " << rows.size() << " settings x starts x modes\n";
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
+}
+
 // A backup restored gives the server exactly the saved commands it held:
 // one unchanged since is restored, one deleted since comes back and one added
 // since goes. Each keeps its id, so a periodic job still starts the command
@@ -402,6 +511,78 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
         server.Signal(SIGTERM);
         EXPECT_EQ(server.Finish(), 0);
     }
+}
+
+// The read-only mode at the starts that come later than the client's: a
+// pending task is not taken up from the queue, a paused one is not resumed
+// (by -server_resume_task or by a start of its command's name), and a
+// running task that changes files is stopped, each with the reason; the
+// files stay. Before the mode, the same steps run the task.
+TEST_F(HbkServerCommands, ReadOnlyModeHoldsQueuedPausedAndRunningTasks)
+{
+    const std::string tree = m_Places.Dir().Path();
+    const std::vector<std::string> hold = HoldCommand("96.5");
+    const std::string sync = HoldXml(tree, hold);
+    std::filesystem::create_directories(tree + "/home");
+    std::filesystem::create_directories(tree + "/queued");
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(tree + "/queued/" + std::to_string(i) + ".txt") << "kept";
+    const std::string queued = m_Places.Dir().WriteFile(
+        "delq.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<delete name='DelQ'>\n  <inputs "
+                    "mode='SAVED-LIST'><dir>" + tree + "/queued</dir></inputs>\n</delete>\n");
+    m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) { user->SetMaxActiveTasks(1); });
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    for (const std::string& xml : {sync, queued})
+        ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+    auto taskOf = [](const ProgramResult& run) {
+        const std::string mark = " - command submitted as task - ";
+        const size_t at = run.Output.find(mark);
+        return at == std::string::npos ? std::string() : std::to_string(std::stoul(run.Output.substr(at + mark.size())));
+    };
+    const std::string holdTask = taskOf(Harbrook({"-server_execute", "Hold"}));
+    ASSERT_FALSE(holdTask.empty());
+    ASSERT_TRUE(test_support::Eventually([&] { return !ProcessesRunning(hold).empty(); }));
+    const std::string queuedTask = taskOf(Harbrook({"-server_execute", "DelQ"}));
+    ASSERT_FALSE(queuedTask.empty());
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return Harbrook({"-server_show_tasks"}).Output.find("Pending") != std::string::npos; }));
+    ASSERT_EQ(Harbrook({"-server_pause_task", "-task", holdTask}).ExitCode, 0);
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return Harbrook({"-server_show_tasks"}).Output.find("Paused") != std::string::npos; }));
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    const std::string notContinued = "a task that changes files cannot be started or continued - ";
+    // Resumed by its id, and by a start of its command's name: refused alike.
+    ProgramResult resumed = Harbrook({"-server_resume_task", "-task", holdTask});
+    EXPECT_NE(resumed.ExitCode, 0) << resumed.Output;
+    EXPECT_TRUE(server.WaitFor(notContinued + "Hold (it ", 20)) << server.Output;
+    ProgramResult byName = Harbrook({"-server_execute", "Hold"});
+    EXPECT_NE(byName.ExitCode, 0) << byName.Output;
+    EXPECT_NE(byName.Output.find(notContinued + "Hold (it "), std::string::npos) << byName.Output;
+    EXPECT_NE(Harbrook({"-server_show_tasks"}).Output.find("Paused"), std::string::npos);
+    // The slot freed: the queue's delete is not taken up, and says why.
+    ASSERT_EQ(Harbrook({"-server_stop_task", "-task", holdTask}).ExitCode, 0);
+    EXPECT_TRUE(server.WaitFor(notContinued + "DelQ (it ", 20)) << server.Output;
+    ProgramResult listed;
+    EXPECT_TRUE(test_support::Eventually([&] {
+        listed = Harbrook({"-server_show_tasks"});
+        return listed.Output.find("Canceled: the server is in read-only mode") != std::string::npos;
+    })) << listed.Output;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::filesystem::exists(tree + "/queued/" + std::to_string(i) + ".txt")) << i;
+    // A task that runs when the mode goes on is stopped, with the reason.
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
+    for (const pid_t pid : ProcessesRunning(hold))
+        kill(pid, SIGKILL);
+    const std::string again = taskOf(Harbrook({"-server_execute", "Hold"}));
+    ASSERT_FALSE(again.empty());
+    ASSERT_TRUE(test_support::Eventually([&] { return !ProcessesRunning(hold).empty(); }));
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    EXPECT_TRUE(server.WaitFor("a running task that changes files was stopped - Hold (it ", 20)) << server.Output;
+    for (const pid_t pid : ProcessesRunning(hold))
+        kill(pid, SIGKILL);
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
 }
 
 // Starts the server answered a moment before it was killed (SIGKILL): after

@@ -11,10 +11,13 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "hbkserver/ReadOnlySettings.h"
 #include "hbkserver/web/WebServerFixture.h"
 #include "commands/TRV_CommandSettings.h"
 #include "commands/TRV_OperationKinds.h"
@@ -242,4 +245,88 @@ TEST_F(WebServerTest, ReadOnlyModeTableOverEveryPagesPost)
         Post("/start_command?sid=" + sid + "&cid=" + cid, {{"token", token}}, &session);
     EXPECT_EQ(started.Status, 303) << started.Body;
     EXPECT_TRUE(WaitUntil([&] { return CountFiles(victim) == 0; }));
+}
+
+// Every saved command that changes files by its settings (a compression
+// that moves, a classification action, a result action that runs a
+// program, executed duplicate removals, a delete) x the web's Start, its
+// Start All and a periodic job's start x the mode on and off: with the mode
+// on each start is refused with what the settings make the command do and
+// the files stay; with it off the change is made.
+TEST_F(WebServerTest, ReadOnlyModeDecidesWebAndJobStartsByTheCommandsSettings)
+{
+    enum class Way { Start, StartAll, Job };
+    const std::pair<Way, const char*> ways[] = {{Way::Start, "Start"}, {Way::StartAll, "Start All"}, {Way::Job, "job"}};
+    struct Row {
+        const read_only_test::ChangingSetting* Setting;
+        Way How;
+        const char* WayName;
+        int Mode;
+        std::string Name;
+        std::string Dir;
+        std::vector<std::string> Made;
+        uint32_t Id;
+    };
+    std::vector<Row> rows;
+    for (const read_only_test::ChangingSetting& setting : read_only_test::ChangingSettings()) {
+        for (const auto& [way, wayName] : ways) {
+            for (const int mode : {1, 0}) {
+                Row row{&setting, way, wayName, mode, "WebRO" + std::to_string(rows.size()), "", {}, TRV_NO_ID};
+                row.Dir = m_Places.Dir() / row.Name;
+                row.Made = read_only_test::MakeChangingTree(setting, row.Dir);
+                const std::string xml = row.Dir + ".xml";
+                std::ofstream(xml) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" << setting.Body(row.Name, row.Dir);
+                std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+                TRV_CommandInfo* info = nullptr;
+                ASSERT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->ImportCommand(nullptr, xml.c_str(), &info), 1)
+                    << row.Name;
+                row.Id = info->GetId();
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+    const WebSession session = Login();
+    const std::string sid = session.Id;
+    for (const int mode : {1, 0}) {
+        m_Ctrl->GetConfig()->SetReadOnlyMode(mode);
+        for (const Row& row : rows) {
+            if (row.Mode != mode)
+                continue;
+            SCOPED_TRACE(std::string(row.Setting->Name) + ", " + row.WayName + ", mode " + (mode ? "on" : "off") +
+                         " (" + row.Name + ")");
+            const std::string cid = std::to_string(row.Id);
+            const std::string reason = "cannot be started - " + row.Name + " (it ";
+            std::string told;
+            int started = 0;
+            if (row.How == Way::Job) {
+                ReportCapture capture;
+                TRV_TaskRef task;
+                started = m_Ctrl->GetTaskManager()->ExecuteCommand(row.Name.c_str(), nullptr, nullptr, 1, TRV_NO_ID, 0,
+                                                                   &task, TRV_TASK_SAVED_COMMANDS_ONLY);
+                for (const ReportCapture::Message& message : capture.Messages())
+                    told += message.Text + "\n";
+            } else {
+                const std::string page = row.How == Way::Start ? "/start_command?sid=" + sid + "&cid=" + cid
+                                                               : "/start_all_commands?sid=" + sid;
+                const std::string token = TokenOf("/command?sid=" + sid + "&cid=" + cid, &session);
+                const http_test::Reply reply =
+                    Post(page, {{"token", token}, {"cid", cid}, {"start_mode", "1"}}, &session);
+                told = reply.Body;
+                started = told.find("Cannot Start Command - " + row.Name) == std::string::npos;
+            }
+            if (mode) {
+                EXPECT_EQ(started, 0) << told;
+                EXPECT_NE(told.find(reason), std::string::npos) << told;
+                EXPECT_EQ(read_only_test::TreeFiles(row.Dir), row.Made);
+            } else {
+                EXPECT_EQ(started, 1) << told;
+                EXPECT_TRUE(WaitUntil([&] { return read_only_test::TreeFiles(row.Dir) != row.Made; })) << told;
+            }
+        }
+    }
+    for (const Row& row : rows) {
+        if (row.Mode)
+            EXPECT_EQ(read_only_test::TreeFiles(row.Dir), row.Made) << row.Name;
+    }
+    std::cout << "[ rows     ] " << rows.size() << " settings x web and job starts x modes\n";
 }

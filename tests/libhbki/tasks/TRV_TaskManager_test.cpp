@@ -4,15 +4,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "commands/TRV_OperationKinds.h"
+#include "fs/TRV_FileSystem.h"
 #include "libhbki/TaskTestSupport.h"
 #include "support/ReportCapture.h"
+#include "support/TempDir.h"
 #include "tasks/TRV_TaskData.h"
 #include "tasks/TRV_TaskLog.h"
 
@@ -389,6 +395,195 @@ TEST(TRV_TaskManager, QueueCases)
         SCOPED_TRACE(c.Name);
         QueueRun run;
         c.Run(run);
+        run.Manager.StopAll();
+    }
+}
+
+namespace {
+
+// A task as the read-only mode sees it: its kind, and what its command's
+// settings make it do when a saved command's start decides it (null: the
+// kind decides).
+struct ReadOnlyKind {
+    const char* Name;
+    uint32_t Type;
+    const char* Changes;
+    bool ChangesFiles;
+};
+
+const ReadOnlyKind kReadOnlyKinds[] = {
+    {"delete", TRV_CMD_DELETE, nullptr, true},
+    {"real-time sync", TRV_CMD_RTSYNC, nullptr, true},
+    {"compression that moves", TRV_CMD_ZIP, "moves the files it compresses into its archives", true},
+    {"compression that copies", TRV_CMD_ZIP, "", false},
+    {"analysis", TRV_CMD_ANALYZE, nullptr, false},
+};
+
+// The ways a task comes to run (or run on) in the mode.
+enum class ReadOnlyWay { Start, QueueTakeUp, Continue, Running };
+const std::pair<ReadOnlyWay, const char*> kReadOnlyWays[] = {
+    {ReadOnlyWay::Start, "start"},
+    {ReadOnlyWay::QueueTakeUp, "queue take-up"},
+    {ReadOnlyWay::Continue, "continue"},
+    {ReadOnlyWay::Running, "running when the mode goes on"},
+};
+
+struct ReadOnlyRun : QueueRun {
+    std::atomic<int> Mode{0};
+    ReadOnlyRun() { Manager.SetReadOnlyCheck([this] { return Mode.load(); }); }
+    // The manager's thread ends before the run goes, whichever way a row left.
+    ~ReadOnlyRun() { Manager.StopAll(); }
+    ReadOnlyRun(const ReadOnlyRun&) = delete;
+    ReadOnlyRun& operator=(const ReadOnlyRun&) = delete;
+
+    // Starts the kind's task as a saved command's start would.
+    int StartKind(const ReadOnlyKind& kind, ScriptedEngine* engine, TRV_TaskRef* task)
+    {
+        std::unique_ptr<TRV_TaskManager::StartingCommand> starting;
+        if (kind.Changes)
+            starting = std::make_unique<TRV_TaskManager::StartingCommand>(kind.Type, kind.Changes);
+        return StartScripted(&Manager, engine, kind.Name, task, kind.Type);
+    }
+
+    // Waits until the manager's thread has made two more passes (each
+    // carries out one more command): a pass's checks of the running tasks
+    // have run after the mode changed.
+    bool TwoPasses()
+    {
+        for (int pass = 0; pass < 2; ++pass) {
+            const uint32_t before = Manager.GetCommandCount();
+            if (Manager.StopTask(0xFFFF0000u) != 1 ||
+                !WaitUntil([&] { return Manager.GetCommandCount() > before; }))
+                return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// Every kind x every way a task comes to run x the mode on and off: a task
+// that changes files does not start, is not taken up from the queue, is not
+// continued and does not run on once the mode is on, each time with the
+// reason; one that changes none runs as before, and with the mode off all
+// run.
+TEST(TRV_TaskManager, ReadOnlyModeAtEveryWayATaskRuns)
+{
+    const uint32_t level = TRV_GetReportLevel();
+    TRV_SetReportLevel(TRV_LEVEL_ERROR);
+    size_t rows = 0;
+    for (const ReadOnlyKind& kind : kReadOnlyKinds) {
+        for (const auto& [way, wayName] : kReadOnlyWays) {
+            // A task that runs until stopped never waits in the queue.
+            if (way == ReadOnlyWay::QueueTakeUp && TRV_OperationHas(kind.Type, TRV_OP_CONTINUOUS))
+                continue;
+            for (const int mode : {1, 0}) {
+                SCOPED_TRACE(std::string(kind.Name) + ", " + wayName + ", mode " + (mode ? "on" : "off"));
+                ++rows;
+                const bool refused = mode && kind.ChangesFiles;
+                ReadOnlyRun run;
+                ASSERT_EQ(run.Manager.Init(1), 1);
+                ReportCapture capture;
+                ScriptedEngine* engine = run.Engine();
+                TRV_TaskRef task;
+                TRV_TaskRef blocker;
+                ScriptedEngine* blockerEngine = nullptr;
+                const std::string because = std::string("- ") + kind.Name + " (it ";
+                if (way == ReadOnlyWay::Start) {
+                    run.Mode = mode;
+                    const int started = run.StartKind(kind, engine, &task);
+                    EXPECT_EQ(started, refused ? 0 : 1);
+                    if (refused) {
+                        engine->Destroy();
+                        EXPECT_TRUE(capture.Contains("a command that changes files cannot be started " + because));
+                        continue;
+                    }
+                    ASSERT_EQ(run.Manager.WaitTaskReady(task, test_support::kEventuallyBoundMs), 1);
+                    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_RUNNING);
+                    continue;
+                }
+                if (way == ReadOnlyWay::QueueTakeUp) {
+                    blockerEngine = run.Engine();
+                    blocker = run.Start("Blocker", TRV_TASK_TYPE_ANALYZE, blockerEngine);
+                }
+                ASSERT_EQ(run.StartKind(kind, engine, &task), 1);
+                ASSERT_EQ(run.Manager.WaitTaskReady(task, test_support::kEventuallyBoundMs), 1);
+                if (way == ReadOnlyWay::QueueTakeUp) {
+                    ASSERT_EQ(task->GetStatus(), TRV_TASK_STATUS_PENDING);
+                    run.Mode = mode;
+                    blockerEngine->Finish(TRV_TASK_STATUS_COMPLETED);
+                    ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() != TRV_TASK_STATUS_PENDING; }));
+                    EXPECT_EQ(task->GetStatus(), refused ? TRV_TASK_STATUS_CANCELED : TRV_TASK_STATUS_RUNNING);
+                    EXPECT_EQ(engine->Starts.load(), refused ? 0 : 1);
+                } else if (way == ReadOnlyWay::Continue) {
+                    ASSERT_EQ(run.Manager.PauseTask(task->GetTaskId()), 1);
+                    ASSERT_TRUE(run.WaitStatus(task, TRV_TASK_STATUS_PAUSED));
+                    run.Mode = mode;
+                    EXPECT_EQ(run.Manager.ContinueTask(task->GetTaskId()), refused ? 0 : 1);
+                    ASSERT_TRUE(run.TwoPasses());
+                    // A paused task the mode keeps waits paused.
+                    EXPECT_EQ(task->GetStatus(), refused ? TRV_TASK_STATUS_PAUSED : TRV_TASK_STATUS_RUNNING);
+                } else {
+                    ASSERT_EQ(task->GetStatus(), TRV_TASK_STATUS_RUNNING);
+                    run.Mode = mode;
+                    ASSERT_TRUE(run.TwoPasses());
+                    if (refused) {
+                        ASSERT_TRUE(WaitUntil([&] { return IsFinal(task->GetStatus()); }));
+                        EXPECT_EQ(engine->Stops.load(), 1);
+                        EXPECT_TRUE(capture.Contains("a running task that changes files was stopped " + because));
+                    } else {
+                        EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_RUNNING);
+                    }
+                }
+                if (refused && way != ReadOnlyWay::Running)
+                    EXPECT_TRUE(capture.Contains("a task that changes files cannot be started or continued " + because));
+                if (refused && way != ReadOnlyWay::Continue)
+                    EXPECT_EQ(task->GetStatusString(), TRV_TASK_STOPPED_READ_ONLY);
+                if (!refused) {
+                    for (const ReportCapture::Message& message : capture.Messages())
+                        EXPECT_EQ(message.Text.find("read-only mode"), std::string::npos) << message.Text;
+                }
+                run.Manager.StopAll();
+            }
+        }
+    }
+    TRV_SetReportLevel(level);
+    std::cout << "[ rows     ] " << rows << " kinds x ways x modes\n";
+}
+
+// The gate's own rows at the task manager: a task whose kind says it
+// changes no file (an analysis) that still tries to remove one, with the
+// mode on, keeps the file, and the manager stops the task with the gate's
+// reason; with the mode off the removal goes through and the task runs on.
+TEST(TRV_TaskManager, ReadOnlyGateStopsATaskThatStillChangesAFile)
+{
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "mode on" : "mode off");
+        TempDir dir;
+        const std::string victim = dir.WriteFile("victim.txt", "kept");
+        ReadOnlyRun run;
+        run.Mode = mode;
+        ASSERT_EQ(run.Manager.Init(1), 1);
+        ReportCapture capture;
+        ScriptedEngine* engine = run.Engine();
+        // The engine's start runs under the task's gate, as its threads do.
+        std::atomic<int> removed{-1};
+        engine->OnStart = [&] { removed = TRV_DeleteFile(victim.c_str()); };
+        TRV_TaskRef task = run.Start("Quiet", TRV_TASK_TYPE_ANALYZE, engine);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(removed.load(), mode ? 0 : 1);
+        EXPECT_EQ(std::filesystem::exists(victim), mode == 1);
+        ASSERT_TRUE(run.TwoPasses());
+        if (mode) {
+            ASSERT_TRUE(WaitUntil([&] { return IsFinal(task->GetStatus()); }));
+            EXPECT_EQ(task->GetStatusString(), TRV_TASK_STOPPED_READ_ONLY);
+            EXPECT_TRUE(capture.Contains("the server is in read-only mode: the task Quiet may not remove - " + victim));
+            EXPECT_TRUE(capture.Contains("a running task that changes files was stopped - Quiet (it tried to change a "
+                                         "file: the server is in read-only mode: the task Quiet may not remove - " +
+                                         victim + ")"));
+        } else {
+            EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_RUNNING);
+        }
         run.Manager.StopAll();
     }
 }
