@@ -233,6 +233,14 @@ int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error)
     return 1;
 }
 
+int TRV_IsModeNotKeptError(uint32_t error)
+{
+    return error == static_cast<uint32_t>(ENOSYS) || error == static_cast<uint32_t>(EOPNOTSUPP) ||
+                   error == TRV_ERR_ACCESS_DENIED
+               ? 1
+               : 0;
+}
+
 int TRV_SetFileModeFd(int descriptor, uint32_t mode, uint32_t* error)
 {
     if (fchmod(descriptor, static_cast<mode_t>(mode & 07777)) != 0)

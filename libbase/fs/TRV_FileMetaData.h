@@ -33,3 +33,7 @@ int TRV_CopyFileMetaDataTo(const char* source, int destination, uint32_t flags, 
 int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error = nullptr);
 // The same through a descriptor of the file.
 int TRV_SetFileModeFd(int descriptor, uint32_t mode, uint32_t* error = nullptr);
+// Whether the error of setting the mode of a file of one's own means the
+// file system keeps no permission bits (FAT, exFAT, a FUSE driver without
+// them: ENOSYS, EOPNOTSUPP, EPERM).
+int TRV_IsModeNotKeptError(uint32_t error);

@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -476,34 +477,120 @@ int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
     return TRV_RenameFileAt(AT_FDCWD, path, AT_FDCWD, newPath, error);
 }
 
+namespace {
+
+// The ways the rename may take that the test seam turns off, as a file
+// system without them answers.
+std::atomic<uint32_t> g_RenameWaysOff{0};
+thread_local const char* t_FailedCall = "";
+
+int FailRename(const char* call, int osError, uint32_t* error)
+{
+    t_FailedCall = call;
+    SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+    return 0;
+}
+
+// A file system that makes no second name of a file (FAT, a FUSE driver
+// without it) answers one of these.
+bool IsNoHardLinks(int osError)
+{
+    return osError == EPERM || osError == ENOSYS || osError == EOPNOTSUPP;
+}
+
+// The plain rename of the last way: only while nothing is at the new name
+// and the old name still leads to the file the caller holds (heldFd), or
+// to the file it led to when the rename began. A name made in between the
+// look and the rename is the one window left on such a file system.
+int RenameChecked(int heldFd, int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
+{
+    struct stat named {};
+    if (fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return FailRename("fstatat", errno, error);
+    struct stat held {};
+    if (heldFd >= 0) {
+        if (fstat(heldFd, &held) != 0)
+            return FailRename("fstat", errno, error);
+        if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+            t_FailedCall = "fstatat";
+            SetError(error, TRV_ERR_FILE_CHANGED);
+            return 0;
+        }
+    }
+    struct stat taken {};
+    if (fstatat(newDirFd, newName, &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        return FailRename("fstatat", EEXIST, error);
+    if (errno != ENOENT)
+        return FailRename("fstatat", errno, error);
+    if (renameat(dirFd, name, newDirFd, newName) != 0)
+        return FailRename("renameat", errno, error);
+    return 1;
+}
+
+}  // namespace
+
 int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
 {
+    return TRV_RenameHeldFileAt(-1, dirFd, name, newDirFd, newName, error);
+}
+
+int TRV_RenameHeldFileAt(int heldFd, int dirFd, const char* name, int newDirFd, const char* newName,
+                         uint32_t* error)
+{
+    t_FailedCall = "";
     if (!name || !*name || !newName || !*newName) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    if (renameat2(dirFd, name, newDirFd, newName, RENAME_NOREPLACE) != 0) {
-        int osError = errno;
-        if (osError != EINVAL && osError != ENOSYS) {
-            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
-            return 0;
+    const uint32_t off = g_RenameWaysOff.load(std::memory_order_relaxed);
+    int osError = EINVAL;
+    if (!(off & TRV_RENAME_WAY_NOREPLACE)) {
+        if (renameat2(dirFd, name, newDirFd, newName, RENAME_NOREPLACE) == 0) {
+            SetError(error, TRV_ERR_NONE);
+            return 1;
         }
-        // A file system without the no-replace flag: a hard link fails on an
-        // existing name and leaves the old one to drop.
-        if (linkat(dirFd, name, newDirFd, newName, 0) != 0) {
-            osError = errno;
-            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
-            return 0;
-        }
-        if (unlinkat(dirFd, name, 0) != 0) {
-            osError = errno;
-            unlinkat(newDirFd, newName, 0);
-            SetOsError(error, osError);
-            return 0;
-        }
+        osError = errno;
     }
+    if (osError != EINVAL && osError != ENOSYS)
+        return FailRename("renameat2", osError, error);
+    // A file system without the no-replace flag (FUSE drivers take no
+    // flags): a hard link fails on an existing name and leaves the old one
+    // to drop.
+    osError = EPERM;
+    if (!(off & TRV_RENAME_WAY_LINK)) {
+        if (linkat(dirFd, name, newDirFd, newName, 0) == 0) {
+            if (unlinkat(dirFd, name, 0) != 0) {
+                osError = errno;
+                unlinkat(newDirFd, newName, 0);
+                return FailRename("unlinkat", osError, error);
+            }
+            SetError(error, TRV_ERR_NONE);
+            return 1;
+        }
+        osError = errno;
+    }
+    if (!IsNoHardLinks(osError))
+        return FailRename("linkat", osError, error);
+    // Nor hard links (FAT, exFAT): the plain rename, checked.
+    if (!RenameChecked(heldFd, dirFd, name, newDirFd, newName, error))
+        return 0;
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+const char* TRV_GetFailedRenameCall()
+{
+    return t_FailedCall;
+}
+
+void TRV_SetFailedRenameCall(const char* call)
+{
+    t_FailedCall = call ? call : "";
+}
+
+void TRV_SetRenameWaysOffForTest(uint32_t ways)
+{
+    g_RenameWaysOff.store(ways, std::memory_order_relaxed);
 }
 
 int TRV_GetExeFileName(char* buffer, uint32_t capacity)

@@ -164,6 +164,23 @@ int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error = null
 // directory), so that a directory reached without following a link is the
 // one written into.
 int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error = nullptr);
+// The same for a file the caller holds open (heldFd, -1: none). The ways
+// tried, in order: renameat2 without replacing; where the file system
+// takes no flags, a hard link and the old name's removal; where it has no
+// hard links either (FAT, exFAT, FUSE drivers), a plain renameat while the
+// new name is absent and the old one still leads to the held file
+// (TRV_ERR_FILE_CHANGED otherwise).
+int TRV_RenameHeldFileAt(int heldFd, int dirFd, const char* name, int newDirFd, const char* newName,
+                         uint32_t* error = nullptr);
+// The call that failed in this thread's last failed rename ("renameat2",
+// "linkat", "renameat", ...; "" when it succeeded), for its error message;
+// a commit sets the call it failed at before the rename too.
+const char* TRV_GetFailedRenameCall();
+void TRV_SetFailedRenameCall(const char* call);
+// Tests: the rename ways turned off, as on a file system without them.
+constexpr uint32_t TRV_RENAME_WAY_NOREPLACE = 1;
+constexpr uint32_t TRV_RENAME_WAY_LINK = 2;
+void TRV_SetRenameWaysOffForTest(uint32_t ways);
 
 // Makes the directory's entries lasting (a file made, renamed or removed in
 // it): fsync of the directory. 0 when it cannot be opened or synced.

@@ -293,6 +293,64 @@ TEST_F(FileInfoTest, RenameFileNeverReplacesAnEntry)
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
 }
 
+// Each way of the rename, as a file system without the ways before it
+// leaves it (FUSE drivers take no rename flags, FAT has no hard links):
+// never over a taken name, never a held file's name given to another.
+TEST_F(FileInfoTest, RenameFallbackNeverReplacesNorRenamesAnotherFile)
+{
+    struct Way {
+        const char* Name;
+        uint32_t Off;
+    };
+    const Way ways[] = {{"no-replace rename", 0},
+                        {"hard link", TRV_RENAME_WAY_NOREPLACE},
+                        {"checked rename", TRV_RENAME_WAY_NOREPLACE | TRV_RENAME_WAY_LINK}};
+    struct Restore {
+        ~Restore() { TRV_SetRenameWaysOffForTest(0); }
+    } restore;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        TRV_SetRenameWaysOffForTest(way.Off);
+        const std::string sub = std::string("w") + std::to_string(way.Off);
+        ASSERT_EQ(mkdir((m_Dir / sub).c_str(), 0700), 0);
+        const std::string from = m_Dir.WriteFile(sub + "/temp", "copy");
+        const std::string taken = m_Dir.WriteFile(sub + "/taken", "kept");
+        const int dir = open((m_Dir / sub).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(dir, 0);
+        const int held = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        uint32_t error = 0;
+        EXPECT_EQ(TRV_RenameHeldFileAt(held, dir, "temp", dir, "taken", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+        EXPECT_STRNE(TRV_GetFailedRenameCall(), "");
+        EXPECT_EQ(ReadWholeFile(from), "copy");
+        EXPECT_EQ(ReadWholeFile(taken), "kept");
+        // Another file put at the temporary's name is not the held one.
+        ASSERT_EQ(rename(from.c_str(), (m_Dir / (sub + "/aside")).c_str()), 0);
+        m_Dir.WriteFile(sub + "/temp", "other");
+        if (way.Off == (TRV_RENAME_WAY_NOREPLACE | TRV_RENAME_WAY_LINK)) {
+            EXPECT_EQ(TRV_RenameHeldFileAt(held, dir, "temp", dir, "free", &error), 0);
+            EXPECT_EQ(error, TRV_ERR_FILE_CHANGED);
+            EXPECT_EQ(TRV_IsPathExists((m_Dir / (sub + "/free")).c_str()), 0);
+        }
+        ASSERT_EQ(unlink(from.c_str()), 0);
+        ASSERT_EQ(rename((m_Dir / (sub + "/aside")).c_str(), from.c_str()), 0);
+        EXPECT_EQ(TRV_RenameHeldFileAt(held, dir, "temp", dir, "free", &error), 1);
+        EXPECT_EQ(error, 0u);
+        EXPECT_STREQ(TRV_GetFailedRenameCall(), "");
+        EXPECT_EQ(TRV_IsPathExists(from.c_str()), 0);
+        EXPECT_EQ(ReadWholeFile(m_Dir / (sub + "/free")), "copy");
+        // A missing file names the call that failed.
+        EXPECT_EQ(TRV_RenameFileAt(dir, "temp", dir, "again", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+        EXPECT_STREQ(TRV_GetFailedRenameCall(), way.Off == 0 ? "renameat2" : way.Off == TRV_RENAME_WAY_NOREPLACE
+                                                                                    ? "linkat"
+                                                                                    : "fstatat");
+        close(held);
+        close(dir);
+    }
+}
+
 TEST_F(FileInfoTest, ProgramAndUserDirectories)
 {
     char buffer[TRV_MAX_PATH];
