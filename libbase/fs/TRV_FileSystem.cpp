@@ -578,6 +578,133 @@ int TRV_RenameHeldFileAt(int heldFd, int dirFd, const char* name, int newDirFd, 
     return 1;
 }
 
+int TRV_OpenOwnEntryAt(int dirFd, const char* name, int directory, int create, uint32_t mode, std::string* reason,
+                       int* made)
+{
+    auto refuse = [&](const char* why) {
+        if (reason)
+            *reason = why;
+        return -1;
+    };
+    if (made)
+        *made = 0;
+    if (!name || !*name || strchr(name, '/'))
+        return refuse(strerror(EINVAL));
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
+        if (directory) {
+            fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } else {
+            fd = openat(dirFd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 && (errno == EACCES || errno == EROFS))
+                fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (fd >= 0)
+            break;
+        const int osError = errno;
+        struct stat st {};
+        if (osError == ELOOP || (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)))
+            return refuse("is a symbolic link, not followed");
+        if (osError == ENOTDIR)
+            return refuse("is not a directory");
+        if (osError != ENOENT || !create)
+            return refuse(strerror(osError));
+        // Made here, never over an entry put there meanwhile.
+        if (directory) {
+            if (mkdirat(dirFd, name, static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+                return refuse(strerror(errno));
+        } else {
+            fd = openat(dirFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+            if (fd < 0 && errno != EEXIST)
+                return refuse(strerror(errno));
+        }
+        if (made && (directory || fd >= 0))
+            *made = 1;
+    }
+    if (fd < 0)
+        return refuse(strerror(EAGAIN));
+    struct stat st {};
+    const char* why = nullptr;
+    if (fstat(fd, &st) != 0)
+        why = strerror(errno);
+    else if (directory ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        why = directory ? "is not a directory" : "is not a regular file";
+    else if (st.st_uid != geteuid() && st.st_uid != 0)
+        why = "belongs to another user";
+    if (why) {
+        close(fd);
+        return refuse(why);
+    }
+    if (!directory) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+int TRV_CheckOwnDirectories(const char* base, const char* relative, int create, uint32_t mode, std::string* problem,
+                            const char* file)
+{
+    int dir = open(base && *base ? base : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        if (problem)
+            *problem = std::string(base ? base : ".") + ": " + strerror(errno);
+        return 0;
+    }
+    std::string path = base ? base : ".";
+    int result = 1;
+    std::vector<std::string> levels;
+    for (const char* p = relative ? relative : ""; *p;) {
+        const char* slash = strchr(p, '/');
+        const size_t length = slash ? static_cast<size_t>(slash - p) : strlen(p);
+        if (length)
+            levels.emplace_back(p, length);
+        p += length + (slash ? 1 : 0);
+    }
+    for (const std::string& level : levels) {
+        path += "/" + level;
+        struct stat st {};
+        if (!create && fstatat(dir, level.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            result = -1;
+            break;
+        }
+        std::string reason;
+        const int next = TRV_OpenOwnEntryAt(dir, level.c_str(), 1, create, mode, &reason);
+        if (next < 0) {
+            if (problem)
+                *problem = path + " " + reason;
+            result = 0;
+            break;
+        }
+        close(dir);
+        dir = next;
+    }
+    if (result == 1 && file && *file) {
+        std::string reason;
+        const int made = TRV_OpenOwnEntryAt(dir, file, 0, 1, 0644, &reason);
+        if (made < 0) {
+            if (problem)
+                *problem = path + "/" + file + " " + reason;
+            result = 0;
+        } else {
+            close(made);
+        }
+    }
+    close(dir);
+    return result;
+}
+
+std::string TRV_HeldDirectoryPath(int fd)
+{
+    std::vector<char> buffer(TRV_MAX_PATH + 1);
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(proc.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size() || buffer[0] != '/')
+        return std::string();
+    return std::string(buffer.data(), static_cast<size_t>(n));
+}
+
 const char* TRV_GetFailedRenameCall()
 {
     return t_FailedCall;
