@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -133,7 +134,7 @@ public:
         // still the empty file made.
         struct stat held {};
         struct stat named {};
-        if (m_Made && !m_Kept && fstat(m_Fd, &held) == 0 && held.st_size == 0 &&
+        if (m_Made && !m_Kept && m_Fd >= 0 && fstat(m_Fd, &held) == 0 && held.st_size == 0 &&
             fstatat(m_Dir, m_Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
             named.st_ino == held.st_ino)
             unlinkat(m_Dir, m_Name.c_str(), 0);
@@ -150,17 +151,17 @@ public:
         const size_t slash = file.rfind('/');
         const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
         m_Name = slash == std::string::npos ? file : file.substr(slash + 1);
+        // A directory that is not there: the driver, which may make no file,
+        // says why it cannot open it (and one it opened all the same is
+        // not used: Verify).
         m_Dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_Dir < 0) {
-            *problem = "Cannot open the database directory - " + directory + ": " + strerror(errno);
-            return 0;
-        }
+        if (m_Dir < 0)
+            return errno == ENOENT || errno == ENOTDIR ? 1 : Refuse(problem, "Cannot open the database directory - " +
+                                                                                 directory + ": " + strerror(errno));
         std::string reason;
         m_Fd = TRV_OpenOwnEntryAt(m_Dir, m_Name.c_str(), 0, 1, 0644, &reason, &m_Made);
-        if (m_Fd < 0) {
-            *problem = "The database file " + reason + " - " + file;
-            return 0;
-        }
+        if (m_Fd < 0)
+            return Refuse(problem, "The database file " + reason + " - " + file);
         const std::string held = TRV_HeldDirectoryPath(m_Dir);
         m_Expected = held == "/" ? "/" + m_Name : held + "/" + m_Name;
         return 1;
@@ -171,7 +172,7 @@ public:
     {
         struct stat held {};
         struct stat named {};
-        return opened == m_Expected && fstat(m_Fd, &held) == 0 &&
+        return m_Fd >= 0 && opened == m_Expected && fstat(m_Fd, &held) == 0 &&
                        fstatat(m_Dir, m_Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                        named.st_dev == held.st_dev && named.st_ino == held.st_ino
                    ? 1
@@ -180,6 +181,12 @@ public:
     void Keep() { m_Kept = 1; }
 
 private:
+    static int Refuse(std::string* problem, const std::string& text)
+    {
+        *problem = text;
+        return 0;
+    }
+
     int m_Dir = -1;
     int m_Fd = -1;
     int m_Made = 0;

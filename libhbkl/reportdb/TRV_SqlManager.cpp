@@ -931,8 +931,12 @@ int TRV_SqlManager::StartReportFile(uint32_t id)
     const std::string path = GetReportFile(id, 1);
     RemoveDatabaseFiles(path);
     RemoveDatabaseFiles(GetReportFile(id));
-    if (!DropReportTables(id, 0) || CheckReportDirectory(1, id) != 1 || !AttachReport(id, path))
+    if (!DropReportTables(id, 0) || CheckReportDirectory(1, id) != 1)
         return 0;
+    if (!AttachReport(id, path)) {
+        RemoveDatabaseFiles(path);
+        return 0;
+    }
     (IsInTransaction() ? m_Writing : m_WritingAlone).push_back(id);
     // A file nobody reads until its unit is committed needs no journal of
     // its own (a stop leaves it unnamed, and it is removed): the unit then
