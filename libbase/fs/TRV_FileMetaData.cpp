@@ -38,8 +38,14 @@ int CopyMetaDataOf(const Ends& ends, uint32_t flags, uint32_t* error)
         return Fail(error, errno);
     if ((flags & TRV_COPY_META_OWNER) && geteuid() == 0 && ends.Chown(st.st_uid, st.st_gid) != 0)
         return Fail(error, errno);
-    if ((flags & TRV_COPY_META_ATTRIBUTES) && ends.Chmod(st.st_mode & 07777) != 0)
-        return Fail(error, errno);
+    uint32_t modeNotKept = TRV_ERR_NONE;
+    if ((flags & TRV_COPY_META_ATTRIBUTES) && ends.Chmod(st.st_mode & 07777) != 0) {
+        const int osError = errno;
+        const uint32_t failed = TRV_TranslateOsError(osError);
+        if (!(flags & TRV_COPY_META_MODE_IF_KEPT) || !TRV_IsModeNotKeptError(failed))
+            return Fail(error, osError);
+        modeNotKept = failed;
+    }
     if (flags & (TRV_COPY_META_DACL | TRV_COPY_META_SACL)) {
         acl_t acl = ends.GetAccessAcl();
         if (acl) {
@@ -76,6 +82,8 @@ int CopyMetaDataOf(const Ends& ends, uint32_t flags, uint32_t* error)
         if (ends.SetTimes(times) != 0)
             return Fail(error, errno);
     }
+    if (error)
+        *error = modeNotKept;
     return 1;
 }
 

@@ -75,6 +75,8 @@ constexpr uint32_t TRV_COPY_MANAGER_TASKS = 512;
 constexpr uint32_t TRV_COPY_SMALL_FILE_WORKERS = 4;
 // Status text of a run that its time limit ended.
 constexpr const char* TRV_COPY_STATUS_TIME_LIMIT = "Operation Stopped, Time Limit Reached";
+// A run in which every file's copy failed and none was copied or skipped.
+constexpr const char* TRV_COPY_STATUS_NONE_COPIED = "Operation Failed, No File Could Be Copied";
 
 class TRV_CopyManager : public TRV_HbkProcessManager {
 public:

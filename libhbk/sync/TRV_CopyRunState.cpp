@@ -117,9 +117,9 @@ void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint3
                           1);
     // Said once, with why: the copies themselves were kept.
     if (const uint32_t modes = GetModesNotKept(); modes && results)
-        results->AddField("Modes Not Kept",
-                          (std::to_string(modes) + (modes == 1 ? " file" : " files") +
-                           "; the destination's file system keeps no permission bits")
+        results->AddField(TRV_HBK_FIELD_MODES_NOT_KEPT,
+                          (std::to_string(modes) + (modes == 1 ? " entry; " : " entries; ") +
+                           TRV_HBK_TEXT_MODES_NOT_KEPT)
                               .c_str(),
                           1);
     if (const uint32_t temps = GetTempsRemoved(); temps && results)

@@ -252,6 +252,28 @@ TEST_F(HarbrookFailuresTest, TheReportDatabaseFollowsNoLinkAnotherUserPut)
     EXPECT_TRUE(fs::is_regular_file(reports + "/rp_1.db")) << saved.Output;
 }
 
+// A copy of which every file failed (here: a directory stands at each
+// target's name) copied nothing: it fails, exit code 1, rather than end
+// as a completed run; one file copied beside a failed one is a run
+// completed with errors (exit code 0).
+TEST_F(HarbrookFailuresTest, ACopyOfWhichEveryFileFailedFailsTheRun)
+{
+    const std::string tree = MakeTree("tree", {{"a.txt", "1"}, {"b.txt", "22"}});
+    const std::string dest = m_Dir / "dest";
+    fs::create_directories(dest + "/tree/a.txt");
+    fs::create_directories(dest + "/tree/b.txt");
+    ProgramResult none = Run({"-copy", "-dir", tree, "-dest", dest, "-no_progress"});
+    EXPECT_EQ(none.ExitCode, 1) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "Status             - Operation Failed")) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "Cannot Rename Dest File")) << none.Output;
+
+    fs::remove(dest + "/tree/b.txt");
+    ProgramResult some = Run({"-copy", "-dir", tree, "-dest", dest, "-no_progress"});
+    EXPECT_EQ(some.ExitCode, 0) << some.Output;
+    EXPECT_TRUE(Has(some.Output, "Status             - Operation Completed With Errors")) << some.Output;
+    EXPECT_TRUE(fs::is_regular_file(dest + "/tree/b.txt")) << some.Output;
+}
+
 // A run whose output cannot be written on a full disk (a small tmpfs of its
 // own mount namespace, filled all but a few pages) fails: exit code 1, the
 // reason in the system's words, no claim of what it did not do (a saved
