@@ -861,7 +861,38 @@ int TRV_SqlManager::AttachReport(uint32_t id, const std::string& path)
         return 0;
     }
     m_Attached.push_back(id);
+    // SQLite opens the path with its links resolved: a file reached
+    // through a link put in the report directory's place meanwhile is
+    // let go before anything is written to it.
+    const std::string opened = AttachedFile(id);
+    if (opened != path) {
+        DetachReport(id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "The report database file was reached through a link, not used - %s",
+                   path.c_str());
+        return 0;
+    }
     return 1;
+}
+
+std::string TRV_SqlManager::AttachedFile(uint32_t id)
+{
+    char wanted[32];
+    snprintf(wanted, sizeof(wanted), "%s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
+    char name[TRV_MAX_NAME] = {};
+    std::vector<char> file(TRV_MAX_PATH, '\0');
+    std::string found;
+    m_Attaching = 1;
+    ScopedStatement statement(this);
+    if (statement && ExecuteSqlStatement(statement.Id(), "PRAGMA database_list") &&
+        BindResultColumn(statement.Id(), 2, name, sizeof(name)) &&
+        BindResultColumn(statement.Id(), 3, file.data(), static_cast<uint32_t>(file.size()))) {
+        while (GetNextRowData(statement.Id())) {
+            if (strcmp(name, wanted) == 0)
+                found = file.data();
+        }
+    }
+    m_Attaching = 0;
+    return found;
 }
 
 int TRV_SqlManager::DetachReport(uint32_t id)

@@ -285,6 +285,8 @@ private:
     // transaction only: inside one, SQLite's own limit of attached files
     // holds, and an attach beyond it fails with an error).
     int AttachReport(uint32_t id, const std::string& path);
+    // The file SQLite opened for the attached report ("" when none).
+    std::string AttachedFile(uint32_t id);
     // 0 when the file stays attached: a statement still reads it, or a
     // transaction is open.
     int DetachReport(uint32_t id);
