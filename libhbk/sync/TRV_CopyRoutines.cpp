@@ -460,6 +460,8 @@ int TRV_CopyRoutines::CommitName(const std::string& to,
                                  const std::function<int(const std::string& name, uint32_t* error)>& rename,
                                  uint32_t* error)
 {
+    // Only a call of this commit is named in its error.
+    TRV_SetFailedRenameCall("");
     std::string name = to;
     if (m_Expect) {
         tagTRV_FILE_INFO now{};
