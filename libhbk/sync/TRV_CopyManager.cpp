@@ -1254,6 +1254,12 @@ int TRV_CopyManager::StopProcess(int cancel)
     }
     m_RunState.Report(&m_Results, nullptr, kOpCopy);
     m_FileScanner.GetMountPointsLeft()->Report(&m_Results);
+    // Not one file copied, each one failed (a destination that takes no
+    // file, as a volume whose renames all fail): said, not left to the
+    // list of errors alone.
+    m_NoneCopied = !canceled && !failed && m_ErrorFiles.load() > 0 && m_ReadyFiles.load() == 0 ? 1 : 0;
+    if (m_NoneCopied)
+        m_Results.AddField("Note", TRV_COPY_STATUS_NONE_COPIED, 1);
     ClearAll();
 
     if (failed && !cancel && !IsAborted()) {
@@ -1271,13 +1277,6 @@ int TRV_CopyManager::StopProcess(int cancel)
         SetStatusString(TRV_COPY_STATUS_TIME_LIMIT);
     } else {
         SetFinalStatus(0);
-        // Not one file copied, each one failed: no completed run (a
-        // destination that takes no file, as a volume whose renames all
-        // fail, is said so by the exit code too).
-        if (m_ErrorFiles.load() > 0 && m_ReadyFiles.load() == 0) {
-            SetProcessStatus(TRV_STATUS_FAILED);
-            SetStatusString(TRV_COPY_STATUS_NONE_COPIED);
-        }
     }
     LogStopOperation();
 

@@ -253,9 +253,9 @@ TEST_F(HarbrookFailuresTest, TheReportDatabaseFollowsNoLinkAnotherUserPut)
 }
 
 // A copy of which every file failed (here: a directory stands at each
-// target's name) copied nothing: it fails, exit code 1, rather than end
-// as a completed run; one file copied beside a failed one is a run
-// completed with errors (exit code 0).
+// target's name) copied nothing: it says so and exits with 1, rather than
+// 0 as a run that did part of its work; one file copied beside a failed
+// one is a run completed with errors (exit code 0).
 TEST_F(HarbrookFailuresTest, ACopyOfWhichEveryFileFailedFailsTheRun)
 {
     const std::string tree = MakeTree("tree", {{"a.txt", "1"}, {"b.txt", "22"}});
@@ -264,13 +264,15 @@ TEST_F(HarbrookFailuresTest, ACopyOfWhichEveryFileFailedFailsTheRun)
     fs::create_directories(dest + "/tree/b.txt");
     ProgramResult none = Run({"-copy", "-dir", tree, "-dest", dest, "-no_progress"});
     EXPECT_EQ(none.ExitCode, 1) << none.Output;
-    EXPECT_TRUE(Has(none.Output, "Status             - Operation Failed")) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "No File Could Be Copied")) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "Status             - Operation Completed With Errors")) << none.Output;
     EXPECT_TRUE(Has(none.Output, "Cannot Rename Dest File")) << none.Output;
 
     fs::remove(dest + "/tree/b.txt");
     ProgramResult some = Run({"-copy", "-dir", tree, "-dest", dest, "-no_progress"});
     EXPECT_EQ(some.ExitCode, 0) << some.Output;
     EXPECT_TRUE(Has(some.Output, "Status             - Operation Completed With Errors")) << some.Output;
+    EXPECT_FALSE(Has(some.Output, "No File Could Be Copied")) << some.Output;
     EXPECT_TRUE(fs::is_regular_file(dest + "/tree/b.txt")) << some.Output;
 }
 
