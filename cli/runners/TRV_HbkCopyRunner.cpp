@@ -94,7 +94,9 @@ int TRV_HbkCopyRunner::RunCopy(TRV_HbkContext* context, TRV_CopyOperation* opera
         manager->SetActionCtrl(&actionCtrl);
         if (!manager->Init(operation, dirs, files) || !manager->StartProcess())
             return 0;
-        return TRV_HbkRunFrame(m_Tool).WaitForOperation(context, manager.get());
+        const int ended = TRV_HbkRunFrame(m_Tool).WaitForOperation(context, manager.get());
+        // A run that copied nothing, each file failing, is no success.
+        return ended && !manager->IsNoneCopied() ? 1 : 0;
     };
     return TRV_HbkRunnerSteps::RunOnInputs(m_Tool, context, operation, process);
 }

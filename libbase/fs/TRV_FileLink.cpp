@@ -14,6 +14,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
@@ -104,7 +105,11 @@ int TRV_RenameOverAt(int dirFd, const char* name, int newDirFd, const char* newN
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    return renameat(dirFd, name, newDirFd, newName) == 0 ? Done(error) : Fail(error, errno);
+    if (renameat(dirFd, name, newDirFd, newName) == 0)
+        return Done(error);
+    const int osError = errno;
+    TRV_SetFailedRenameCall("renameat");
+    return Fail(error, osError);
 }
 
 int TRV_ReadSymbolicLink(const char* link, std::string* target, uint32_t* error)

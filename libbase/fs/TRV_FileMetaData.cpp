@@ -39,8 +39,14 @@ int CopyMetaDataOf(const Ends& ends, uint32_t flags, uint32_t* error)
         return Fail(error, errno);
     if ((flags & TRV_COPY_META_OWNER) && geteuid() == 0 && ends.Chown(st.st_uid, st.st_gid) != 0)
         return Fail(error, errno);
-    if ((flags & TRV_COPY_META_ATTRIBUTES) && ends.Chmod(st.st_mode & 07777) != 0)
-        return Fail(error, errno);
+    uint32_t modeNotKept = TRV_ERR_NONE;
+    if ((flags & TRV_COPY_META_ATTRIBUTES) && ends.Chmod(st.st_mode & 07777) != 0) {
+        const int osError = errno;
+        const uint32_t failed = TRV_TranslateOsError(osError);
+        if (!(flags & TRV_COPY_META_MODE_IF_KEPT) || !TRV_IsModeNotKeptError(failed))
+            return Fail(error, osError);
+        modeNotKept = failed;
+    }
     if (flags & (TRV_COPY_META_DACL | TRV_COPY_META_SACL)) {
         acl_t acl = ends.GetAccessAcl();
         if (acl) {
@@ -77,6 +83,8 @@ int CopyMetaDataOf(const Ends& ends, uint32_t flags, uint32_t* error)
         if (ends.SetTimes(times) != 0)
             return Fail(error, errno);
     }
+    if (error)
+        *error = modeNotKept;
     return 1;
 }
 
@@ -240,6 +248,14 @@ int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error)
     if (error)
         *error = TRV_ERR_NONE;
     return 1;
+}
+
+int TRV_IsModeNotKeptError(uint32_t error)
+{
+    return error == static_cast<uint32_t>(ENOSYS) || error == static_cast<uint32_t>(EOPNOTSUPP) ||
+                   error == TRV_ERR_ACCESS_DENIED
+               ? 1
+               : 0;
 }
 
 int TRV_SetFileModeFd(int descriptor, uint32_t mode, uint32_t* error)

@@ -19,6 +19,11 @@
 // set through that descriptor. An engine that holds the file it made
 // passes its descriptor instead (TRV_CopyFileMetaDataTo): only that is
 // sure to be the file it made.
+//
+// With TRV_COPY_META_MODE_IF_KEPT, permission bits that the destination's
+// file system keeps not (TRV_IsModeNotKeptError) fail nothing: the rest is
+// copied, and the result is 1 with that error left in *error.
+constexpr uint32_t TRV_COPY_META_MODE_IF_KEPT = 0x40000000;
 int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error = nullptr);
 // The same between two files held open (not O_PATH), for a copy that holds
 // both: a directory's default ACL is not reached this way.
@@ -33,3 +38,7 @@ int TRV_CopyFileMetaDataTo(const char* source, int destination, uint32_t flags, 
 int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error = nullptr);
 // The same through a descriptor of the file.
 int TRV_SetFileModeFd(int descriptor, uint32_t mode, uint32_t* error = nullptr);
+// Whether the error of setting the mode of a file of one's own means the
+// file system keeps no permission bits (FAT, exFAT, a FUSE driver without
+// them: ENOSYS, EOPNOTSUPP, EPERM).
+int TRV_IsModeNotKeptError(uint32_t error);

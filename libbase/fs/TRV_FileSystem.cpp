@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -491,8 +492,67 @@ int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
     return TRV_RenameFileAt(AT_FDCWD, path, AT_FDCWD, newPath, error);
 }
 
+namespace {
+
+// The ways the rename may take that the test seam turns off, as a file
+// system without them answers.
+std::atomic<uint32_t> g_RenameWaysOff{0};
+thread_local const char* t_FailedCall = "";
+
+int FailRename(const char* call, int osError, uint32_t* error)
+{
+    t_FailedCall = call;
+    SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+    return 0;
+}
+
+// A file system that makes no second name of a file (FAT, a FUSE driver
+// without it) answers one of these.
+bool IsNoHardLinks(int osError)
+{
+    return osError == EPERM || osError == ENOSYS || osError == EOPNOTSUPP;
+}
+
+// The plain rename of the last way: only while nothing is at the new name
+// and the old name still leads to the file the caller holds (heldFd), or
+// to the file it led to when the rename began. A name made in between the
+// look and the rename is the one window left on such a file system.
+int RenameChecked(int heldFd, int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
+{
+    struct stat named {};
+    if (fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return FailRename("fstatat", errno, error);
+    struct stat held {};
+    if (heldFd >= 0) {
+        if (fstat(heldFd, &held) != 0)
+            return FailRename("fstat", errno, error);
+        if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+            t_FailedCall = "fstatat";
+            SetError(error, TRV_ERR_FILE_CHANGED);
+            return 0;
+        }
+    }
+    struct stat taken {};
+    if (fstatat(newDirFd, newName, &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        return FailRename("fstatat", EEXIST, error);
+    if (errno != ENOENT)
+        return FailRename("fstatat", errno, error);
+    if (renameat(dirFd, name, newDirFd, newName) != 0)
+        return FailRename("renameat", errno, error);
+    return 1;
+}
+
+}  // namespace
+
 int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
 {
+    return TRV_RenameHeldFileAt(-1, dirFd, name, newDirFd, newName, error);
+}
+
+int TRV_RenameHeldFileAt(int heldFd, int dirFd, const char* name, int newDirFd, const char* newName,
+                         uint32_t* error)
+{
+    t_FailedCall = "";
     if (TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, name, error) ||
         TRV_GateRefusesAt(TRV_GATE_RENAME, newDirFd, newName, error))
         return 0;
@@ -500,28 +560,182 @@ int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newN
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    if (renameat2(dirFd, name, newDirFd, newName, RENAME_NOREPLACE) != 0) {
-        int osError = errno;
-        if (osError != EINVAL && osError != ENOSYS) {
-            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
-            return 0;
+    const uint32_t off = g_RenameWaysOff.load(std::memory_order_relaxed);
+    int osError = EINVAL;
+    if (!(off & TRV_RENAME_WAY_NOREPLACE)) {
+        if (renameat2(dirFd, name, newDirFd, newName, RENAME_NOREPLACE) == 0) {
+            SetError(error, TRV_ERR_NONE);
+            return 1;
         }
-        // A file system without the no-replace flag: a hard link fails on an
-        // existing name and leaves the old one to drop.
-        if (linkat(dirFd, name, newDirFd, newName, 0) != 0) {
-            osError = errno;
-            SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
-            return 0;
-        }
-        if (unlinkat(dirFd, name, 0) != 0) {
-            osError = errno;
-            unlinkat(newDirFd, newName, 0);
-            SetOsError(error, osError);
-            return 0;
-        }
+        osError = errno;
     }
+    if (osError != EINVAL && osError != ENOSYS)
+        return FailRename("renameat2", osError, error);
+    // A file system without the no-replace flag (FUSE drivers take no
+    // flags): a hard link fails on an existing name and leaves the old one
+    // to drop.
+    osError = EPERM;
+    if (!(off & TRV_RENAME_WAY_LINK)) {
+        if (linkat(dirFd, name, newDirFd, newName, 0) == 0) {
+            if (unlinkat(dirFd, name, 0) != 0) {
+                osError = errno;
+                unlinkat(newDirFd, newName, 0);
+                return FailRename("unlinkat", osError, error);
+            }
+            SetError(error, TRV_ERR_NONE);
+            return 1;
+        }
+        osError = errno;
+    }
+    if (!IsNoHardLinks(osError))
+        return FailRename("linkat", osError, error);
+    // Nor hard links (FAT, exFAT): the plain rename, checked.
+    if (!RenameChecked(heldFd, dirFd, name, newDirFd, newName, error))
+        return 0;
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+int TRV_OpenOwnEntryAt(int dirFd, const char* name, int directory, int create, uint32_t mode, std::string* reason,
+                       int* made)
+{
+    auto refuse = [&](const char* why) {
+        if (reason)
+            *reason = why;
+        return -1;
+    };
+    if (made)
+        *made = 0;
+    if (!name || !*name || strchr(name, '/'))
+        return refuse(strerror(EINVAL));
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
+        if (directory) {
+            fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } else {
+            fd = openat(dirFd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 && (errno == EACCES || errno == EROFS))
+                fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (fd >= 0)
+            break;
+        const int osError = errno;
+        struct stat st {};
+        if (osError == ELOOP || (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)))
+            return refuse("is a symbolic link, not followed");
+        if (osError == ENOTDIR)
+            return refuse("is not a directory");
+        if (osError != ENOENT || !create)
+            return refuse(strerror(osError));
+        // Made here, never over an entry put there meanwhile.
+        if (directory) {
+            if (mkdirat(dirFd, name, static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+                return refuse(strerror(errno));
+        } else {
+            fd = openat(dirFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+            if (fd < 0 && errno != EEXIST)
+                return refuse(strerror(errno));
+        }
+        if (made && (directory || fd >= 0))
+            *made = 1;
+    }
+    if (fd < 0)
+        return refuse(strerror(EAGAIN));
+    struct stat st {};
+    const char* why = nullptr;
+    if (fstat(fd, &st) != 0)
+        why = strerror(errno);
+    else if (directory ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        why = directory ? "is not a directory" : "is not a regular file";
+    else if (st.st_uid != geteuid() && st.st_uid != 0)
+        why = "belongs to another user";
+    if (why) {
+        close(fd);
+        return refuse(why);
+    }
+    if (!directory) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+int TRV_CheckOwnDirectories(const char* base, const char* relative, int create, uint32_t mode, std::string* problem,
+                            const char* file)
+{
+    int dir = open(base && *base ? base : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        if (problem)
+            *problem = std::string(base ? base : ".") + ": " + strerror(errno);
+        return 0;
+    }
+    std::string path = base ? base : ".";
+    int result = 1;
+    std::vector<std::string> levels;
+    for (const char* p = relative ? relative : ""; *p;) {
+        const char* slash = strchr(p, '/');
+        const size_t length = slash ? static_cast<size_t>(slash - p) : strlen(p);
+        if (length)
+            levels.emplace_back(p, length);
+        p += length + (slash ? 1 : 0);
+    }
+    for (const std::string& level : levels) {
+        path += "/" + level;
+        struct stat st {};
+        if (!create && fstatat(dir, level.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+            result = -1;
+            break;
+        }
+        std::string reason;
+        const int next = TRV_OpenOwnEntryAt(dir, level.c_str(), 1, create, mode, &reason);
+        if (next < 0) {
+            if (problem)
+                *problem = path + " " + reason;
+            result = 0;
+            break;
+        }
+        close(dir);
+        dir = next;
+    }
+    if (result == 1 && file && *file) {
+        std::string reason;
+        const int made = TRV_OpenOwnEntryAt(dir, file, 0, 1, 0644, &reason);
+        if (made < 0) {
+            if (problem)
+                *problem = path + "/" + file + " " + reason;
+            result = 0;
+        } else {
+            close(made);
+        }
+    }
+    close(dir);
+    return result;
+}
+
+std::string TRV_HeldDirectoryPath(int fd)
+{
+    std::vector<char> buffer(TRV_MAX_PATH + 1);
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(proc.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size() || buffer[0] != '/')
+        return std::string();
+    return std::string(buffer.data(), static_cast<size_t>(n));
+}
+
+const char* TRV_GetFailedRenameCall()
+{
+    return t_FailedCall;
+}
+
+void TRV_SetFailedRenameCall(const char* call)
+{
+    t_FailedCall = call ? call : "";
+}
+
+void TRV_SetRenameWaysOffForTest(uint32_t ways)
+{
+    g_RenameWaysOff.store(ways, std::memory_order_relaxed);
 }
 
 int TRV_GetExeFileName(char* buffer, uint32_t capacity)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <cstdio>
 
 #include "fs/TRV_FileAttributes.h"
@@ -170,6 +171,45 @@ int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error = null
 // directory), so that a directory reached without following a link is the
 // one written into.
 int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error = nullptr);
+// The same for a file the caller holds open (heldFd, -1: none). The ways
+// tried, in order: renameat2 without replacing; where the file system
+// takes no flags, a hard link and the old name's removal; where it has no
+// hard links either (FAT, exFAT, FUSE drivers), a plain renameat while the
+// new name is absent and the old one still leads to the held file
+// (TRV_ERR_FILE_CHANGED otherwise).
+int TRV_RenameHeldFileAt(int heldFd, int dirFd, const char* name, int newDirFd, const char* newName,
+                         uint32_t* error = nullptr);
+// The call that failed in this thread's last failed rename ("renameat2",
+// "linkat", "renameat", ...; "" when it succeeded), for its error message;
+// a commit sets the call it failed at before the rename too.
+const char* TRV_GetFailedRenameCall();
+void TRV_SetFailedRenameCall(const char* call);
+// Tests: the rename ways turned off, as on a file system without them.
+constexpr uint32_t TRV_RENAME_WAY_NOREPLACE = 1;
+constexpr uint32_t TRV_RENAME_WAY_LINK = 2;
+void TRV_SetRenameWaysOffForTest(uint32_t ways);
+
+// Opens (with create, makes first: a file O_EXCL, a directory one level,
+// mode) the entry of a directory that a program keeps its own data in,
+// never through a link: a link at the name (dangling or not), another kind
+// of entry, or one that another user owns (root's own excepted) is
+// refused. The descriptor (a directory read-only, a file read-write, else
+// read-only where it may not be written), or -1 with the reason ("is a
+// symbolic link, not followed", "belongs to another user", ...) and
+// whether it was made.
+int TRV_OpenOwnEntryAt(int dirFd, const char* name, int directory, int create, uint32_t mode, std::string* reason,
+                       int* made = nullptr);
+// The levels of relative below base (a directory taken as it is given),
+// each one opened from its parent's descriptor as TRV_OpenOwnEntryAt
+// opens a directory, made where missing when create: 1 when all are
+// there, -1 when one is missing (not create), 0 with the level's path and
+// reason when one is refused or cannot be made.
+// With a file name, the file is then made (0644, as TRV_OpenOwnEntryAt)
+// in the last level, or taken as it is there when it is the program's own.
+int TRV_CheckOwnDirectories(const char* base, const char* relative, int create, uint32_t mode, std::string* problem,
+                            const char* file = nullptr);
+// The directory a descriptor holds, as a path ("" when it cannot be told).
+std::string TRV_HeldDirectoryPath(int fd);
 
 // Makes the directory's entries lasting (a file made, renamed or removed in
 // it): fsync of the directory. 0 when it cannot be opened or synced.

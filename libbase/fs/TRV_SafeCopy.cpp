@@ -321,7 +321,8 @@ int TRV_SafeCopy::TempStillOwn(uint32_t* error) const
 int TRV_SafeCopy::PlaceTemp(const std::string& name, uint32_t* error)
 {
     if (!m_Unnamed)
-        return TempStillOwn(error) && TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
+        return TempStillOwn(error) &&
+               TRV_RenameHeldFileAt(m_Fd, m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
     // Never over an existing entry, as the rename without replacing.
     if (LinkUnnamed(AtName(name)) != 0) {
         const int osError = errno;
@@ -744,12 +745,28 @@ int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* 
     return PlaceTemp(name, error);
 }
 
+int TRV_SafeCopy::GiveMode(uint32_t mode)
+{
+    if (fchmod(m_Fd, static_cast<mode_t>(mode)) == 0)
+        return 1;
+    // A file system that keeps no permission bits (FAT, exFAT, FUSE
+    // drivers without them): the copy is kept, the mode said not kept.
+    if (errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) {
+        m_ModeNotKept = 1;
+        return 1;
+    }
+    TRV_SetFailedRenameCall("fchmod");
+    return 0;
+}
+
 int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
 {
     if (m_Fd < 0) {
         SetError(error, TRV_ERR_INVALID);
         return 0;
     }
+    TRV_SetFailedRenameCall("");
+    m_ModeNotKept = 0;
     std::string name = target && *target ? std::string(target) : m_Target;
     if (DirectoryPart(name) != m_Directory || name.size() >= TRV_MAX_PATH) {
         SetError(error, TRV_ERR_INVALID_PARAM);
@@ -780,10 +797,14 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
         if (!(flags & TRV_SAFE_COPY_KEEP_META)) {
             const struct timespec times[2] = {{m_SourceAtimeSec, m_SourceAtimeNsec},
                                               {m_SourceMtimeSec, m_SourceMtimeNsec}};
-            if (fchmod(m_Fd, static_cast<mode_t>(m_SourceMode)) != 0 || futimens(m_Fd, times) != 0)
+            if (!GiveMode(m_SourceMode))
                 return giveUp(TRV_TranslateOsError(errno));
+            if (futimens(m_Fd, times) != 0) {
+                TRV_SetFailedRenameCall("futimens");
+                return giveUp(TRV_TranslateOsError(errno));
+            }
         }
-    } else if (m_HaveMode && !(flags & TRV_SAFE_COPY_KEEP_META) && fchmod(m_Fd, static_cast<mode_t>(m_Mode)) != 0) {
+    } else if (m_HaveMode && !(flags & TRV_SAFE_COPY_KEEP_META) && !GiveMode(m_Mode)) {
         return giveUp(TRV_TranslateOsError(errno));
     }
     int synced = 0;
@@ -802,8 +823,10 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     }
     if (!renamed) {
         if (!(flags & TRV_SAFE_COPY_NO_SYNC)) {
-            if (fsync(m_Fd) != 0)
+            if (fsync(m_Fd) != 0) {
+                TRV_SetFailedRenameCall("fsync");
                 return giveUp(TRV_TranslateOsError(errno));
+            }
             synced = 1;
         }
         if (!RenameTemp(name, flags, &renameError)) {

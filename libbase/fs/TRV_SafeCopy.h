@@ -142,6 +142,9 @@ public:
     // (no replace) the temporary file stays for another name, on any other
     // failure it is removed and the target is as it was.
     int Commit(const char* target, uint32_t flags, uint32_t* error);
+    // 1 when the last Commit could not give the permission bits because the
+    // destination's file system keeps none (the copy was kept all the same).
+    int IsModeNotKept() const { return m_ModeNotKept; }
 
     // Removes the temporary file; the target is left as it was.
     void Abort();
@@ -174,6 +177,9 @@ public:
                         const Progress& progress = Progress());
 
 private:
+    // fchmod of the temporary; a file system without modes is no failure
+    // (IsModeNotKept). 0 with errno otherwise.
+    int GiveMode(uint32_t mode);
     int Fail(int osError, uint32_t* error);
     int TakeSource(int sourceFd, const char* source, uint32_t* error);
     int SameContent(uint32_t* error) const;
@@ -221,6 +227,7 @@ private:
     int64_t m_Written = -1;
     int m_HaveSource = 0;
     int m_HaveMode = 0;
+    int m_ModeNotKept = 0;
     int m_RemoveStale = 1;
     int m_WriteBackAhead = 1;
     int m_SourceSparse = 0;

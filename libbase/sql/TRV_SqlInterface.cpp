@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
 #include "sql/private/TRV_OdbcApi.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Utf8.h"
@@ -96,6 +101,99 @@ std::string ConnectionAttribute(const std::string& connection, const char* name)
     }
     return "";
 }
+
+// The SQLite database file a connection string names: "" for another
+// driver, a database in memory, or a URI the driver opens as it reads.
+std::string SqliteDatabaseFile(const std::string& connection)
+{
+    std::string driver = ConnectionAttribute(connection, "DRIVER");
+    std::transform(driver.begin(), driver.end(), driver.begin(),
+                   [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    if (driver.find("sqlite") == std::string::npos)
+        return "";
+    std::string file = ConnectionAttribute(connection, "DATABASE");
+    const size_t first = file.find_first_not_of(' ');
+    file = first == std::string::npos ? std::string() : file.substr(first, file.find_last_not_of(' ') - first + 1);
+    if (file.empty() || file == ":memory:" || strncasecmp(file.c_str(), "file:", 5) == 0)
+        return "";
+    return file;
+}
+
+// The SQLite file of a connection, held while the driver opens it by its
+// path: SQLite resolves the links of a path itself and opens what they
+// lead to, and makes a missing file. So the file is opened (or made) here
+// first, from its directory, no link followed and owned by this user
+// (or root); the driver may then make nothing (NoCreat), and what it
+// opened must be this file under this name (Verify).
+class SqliteFileGuard {
+public:
+    SqliteFileGuard() = default;
+    ~SqliteFileGuard()
+    {
+        // A file made for a connection that failed goes again, while it is
+        // still the empty file made.
+        struct stat held {};
+        struct stat named {};
+        if (m_Made && !m_Kept && m_Fd >= 0 && fstat(m_Fd, &held) == 0 && held.st_size == 0 &&
+            fstatat(m_Dir, m_Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            unlinkat(m_Dir, m_Name.c_str(), 0);
+        if (m_Fd >= 0)
+            close(m_Fd);
+        if (m_Dir >= 0)
+            close(m_Dir);
+    }
+    SqliteFileGuard(const SqliteFileGuard&) = delete;
+    SqliteFileGuard& operator=(const SqliteFileGuard&) = delete;
+
+    int Open(const std::string& file, std::string* problem)
+    {
+        const size_t slash = file.rfind('/');
+        const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+        m_Name = slash == std::string::npos ? file : file.substr(slash + 1);
+        // A directory that is not there: the driver, which may make no file,
+        // says why it cannot open it (and one it opened all the same is
+        // not used: Verify).
+        m_Dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_Dir < 0)
+            return errno == ENOENT || errno == ENOTDIR ? 1 : Refuse(problem, "Cannot open the database directory - " +
+                                                                                 directory + ": " + strerror(errno));
+        std::string reason;
+        m_Fd = TRV_OpenOwnEntryAt(m_Dir, m_Name.c_str(), 0, 1, 0644, &reason, &m_Made);
+        if (m_Fd < 0)
+            return Refuse(problem, "The database file " + reason + " - " + file);
+        const std::string held = TRV_HeldDirectoryPath(m_Dir);
+        m_Expected = held == "/" ? "/" + m_Name : held + "/" + m_Name;
+        return 1;
+    }
+    // The file the driver opened (its path as SQLite tells it, links
+    // resolved) is the one held, still under its name.
+    int Verify(const std::string& opened) const
+    {
+        struct stat held {};
+        struct stat named {};
+        return m_Fd >= 0 && opened == m_Expected && fstat(m_Fd, &held) == 0 &&
+                       fstatat(m_Dir, m_Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       named.st_dev == held.st_dev && named.st_ino == held.st_ino
+                   ? 1
+                   : 0;
+    }
+    void Keep() { m_Kept = 1; }
+
+private:
+    static int Refuse(std::string* problem, const std::string& text)
+    {
+        *problem = text;
+        return 0;
+    }
+
+    int m_Dir = -1;
+    int m_Fd = -1;
+    int m_Made = 0;
+    int m_Kept = 0;
+    std::string m_Name;
+    std::string m_Expected;
+};
 
 // The PostgreSQL driver's settings for a connection string that names it,
 // unless the string sets them itself. A statement is sent with its values
@@ -453,8 +551,21 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
     if (password && *password)
         secrets.emplace_back(password);
     SQLRETURN rc;
+    SqliteFileGuard sqliteFile;
+    std::string sqlitePath;
     if (strchr(dataSource, '=')) {
         std::string connection = dataSource;
+        sqlitePath = SqliteDatabaseFile(connection);
+        if (!sqlitePath.empty()) {
+            std::string problem;
+            if (!sqliteFile.Open(sqlitePath, &problem))
+                return fail(problem);
+            if (ConnectionAttribute(connection, "NoCreat").empty()) {
+                if (!connection.empty() && connection.back() != ';')
+                    connection += ';';
+                connection += "NoCreat=1;";
+            }
+        }
         std::string inlinePassword = ConnectionAttribute(connection, "PWD");
         if (!inlinePassword.empty())
             secrets.push_back(inlinePassword);
@@ -487,6 +598,11 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
     SetDbmsName(GetInfoText(m_Dbc, SQL_DBMS_NAME).c_str());
     SetDbmsVersion(GetInfoText(m_Dbc, SQL_DBMS_VER).c_str());
     m_ServerType = TRV_SqlServerTypeFromDbms(m_DbmsName);
+    if (!sqlitePath.empty()) {
+        if (!sqliteFile.Verify(MainDatabaseFile()))
+            return fail("The database file was replaced while it was opened, not used - " + sqlitePath);
+        sqliteFile.Keep();
+    }
     m_IdentifierQuote = GetInfoText(m_Dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     if (m_IdentifierQuote == " ")
         m_IdentifierQuote.clear();
@@ -500,6 +616,25 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
     TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_SqlInterface::Connect: connected to %s %s (driver %s)", m_DbmsName,
                m_DbmsVersion, m_DriverName);
     return 1;
+}
+
+std::string TRV_SqlInterface::MainDatabaseFile()
+{
+    uint32_t id = 0;
+    if (!CreateSqlStatement(&id))
+        return std::string();
+    char name[256] = {};
+    std::vector<char> file(4097, '\0');
+    std::string main;
+    if (ExecuteSqlStatement(id, "PRAGMA database_list") && BindResultColumn(id, 2, name, sizeof(name)) &&
+        BindResultColumn(id, 3, file.data(), static_cast<uint32_t>(file.size()))) {
+        while (GetNextRowData(id)) {
+            if (strcmp(name, "main") == 0)
+                main = file.data();
+        }
+    }
+    DeleteSqlStatement(id);
+    return main;
 }
 
 TRV_SqlInterface::Statement* TRV_SqlInterface::FindStatement(uint32_t id, const char* caller)

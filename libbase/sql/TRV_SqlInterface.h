@@ -235,6 +235,8 @@ private:
                                    const std::vector<std::string>& secrets = {}) const;
     void ReportDiagnostics(const char* caller, int handleType, void* handle) const;
     void Disconnect();
+    // The path of the connected SQLite database's main file ("" when none).
+    std::string MainDatabaseFile();
 
     // What the connection was made with, for ConnectAgain.
     std::string m_Source;

@@ -34,6 +34,11 @@ constexpr const char* TRV_HBK_FIELD_SPECIAL_LEFT_OUT = "Special Files Left Out";
 constexpr const char* TRV_HBK_FIELD_LINKS_FOLLOWED = "Links Followed";
 constexpr const char* TRV_HBK_FIELD_LINK_FOLLOWED = "Link Followed";
 constexpr const char* TRV_HBK_FIELD_XATTRS_NOT_SET = "Extended Attributes Not Set";
+// Copies whose permission bits the destination's file system keeps not
+// (FAT, exFAT): "N entries; the destination's file system keeps no
+// permission bits".
+constexpr const char* TRV_HBK_FIELD_MODES_NOT_KEPT = "Modes Not Kept";
+constexpr const char* TRV_HBK_TEXT_MODES_NOT_KEPT = "the destination's file system keeps no permission bits";
 
 // The process options a scanner takes beside its directory-scan threads
 // (SetScanOptions): the directory-scan mode, the maximum input list.

@@ -393,6 +393,8 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
             return Fail(outcome, error, createMessage, *destination, 1);
         return Fail(outcome, error, writeMessage, *destination, 1);
     }
+    if (copy.IsModeNotKept())
+        outcome->ModeNotKept = 1;
     outcome->Destination = *destination;
     return 1;
 }
@@ -410,8 +412,12 @@ int TRV_HsmActionRunner::CopyMetaData(const tagTRV_HSM_SOURCE& source, const TRV
     if (!flags)
         return 1;
     uint32_t error = 0;
-    if (TRV_CopyFileMetaDataTo(source.FullName.c_str(), copy, flags, &error))
+    // A file system without permission bits (FAT, exFAT) keeps the rest.
+    if (TRV_CopyFileMetaDataTo(source.FullName.c_str(), copy, flags | TRV_COPY_META_MODE_IF_KEPT, &error)) {
+        if ((flags & TRV_COPY_META_ATTRIBUTES) && TRV_IsModeNotKeptError(error))
+            outcome->ModeNotKept = 1;
         return 1;
+    }
     return Fail(outcome, error, "Cannot Copy Meta Data", destination, 1);
 }
 

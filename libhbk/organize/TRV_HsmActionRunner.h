@@ -77,6 +77,7 @@ struct tagTRV_HSM_OUTCOME {
     std::string ErrorObject;
     int DestError = 0;
     std::string Destination;  // where the file went (empty when nowhere)
+    int ModeNotKept = 0;      // its copy's permission bits: the destination keeps none
 };
 
 class TRV_HsmActionRunner {

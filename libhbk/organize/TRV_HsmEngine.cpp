@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "common/TRV_HbkDateTime.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -145,8 +146,8 @@ uint32_t TRV_HsmEngine::GetPerformanceMode()
 int TRV_HsmEngine::ResetAll()
 {
     ResetProcessState();
-    for (auto* counter :
-         {&m_Progress, &m_TotalFiles, &m_ProcessFiles, &m_ErrorFiles, &m_ConsErrors, &m_NextActionId, &m_XattrsNotSet})
+    for (auto* counter : {&m_Progress, &m_TotalFiles, &m_ProcessFiles, &m_ErrorFiles, &m_ConsErrors, &m_NextActionId,
+                          &m_XattrsNotSet, &m_ModesNotKept})
         counter->store(0);
     m_TotalSpace.store(0);
     m_ProcessSpace.store(0);
@@ -360,6 +361,11 @@ void TRV_HsmEngine::FillResults()
     m_Results.AddField("Processed Space", processSpace, 0);
     m_Results.AddField("Process Time", processTime, 0);
     m_Results.AddField("Performance", TRV_FormatString("%.2f Files/Sec", m_Performance.load()).c_str(), 0);
+    if (const uint32_t modes = m_ModesNotKept.load())
+        m_Results.AddField(TRV_HBK_FIELD_MODES_NOT_KEPT,
+                           (std::to_string(modes) + (modes == 1 ? " entry; " : " entries; ") + TRV_HBK_TEXT_MODES_NOT_KEPT)
+                               .c_str(),
+                           0);
     m_FileScanner.GetMountPointsLeft()->Report(&m_Results);
     TRV_HbkEngineKit::SayXattrsNotSet(m_XattrsNotSet.load(), TRV_PROCESS_OP_HSM, &m_Results, nullptr);
 }

@@ -65,6 +65,8 @@ public:
     // work), logs a failed one and applies the abort rules. 1.
     int ReleaseTask(int processed, TRV_FileTask* task);
     uint32_t GetNextActionId() { return m_NextActionId.fetch_add(1); }
+    // A copy kept without its permission bits (said once: "Modes Not Kept").
+    void AddModeNotKept() { m_ModesNotKept.fetch_add(1); }
     TRV_HsmDestTable* GetDestTable() { return &m_DestTable; }
     // The run's count of extended attributes its copies could not be given.
     std::atomic<uint32_t>* GetXattrsNotSet() { return &m_XattrsNotSet; }
@@ -144,6 +146,7 @@ private:
     std::atomic<uint32_t> m_XattrsNotSet{0};
     std::atomic<uint32_t> m_ConsErrors{0};
     std::atomic<uint32_t> m_NextActionId{0};
+    std::atomic<uint32_t> m_ModesNotKept{0};
     std::atomic<uint64_t> m_ProcessTime{0};
     std::atomic<double> m_Performance{0.0};
 };

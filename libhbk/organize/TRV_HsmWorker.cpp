@@ -108,6 +108,8 @@ void TRV_HsmWorker::ProcessTask(TRV_FileTask* task)
                             command->GetActionValue(), source.FullName.c_str(), source.Size, seconds, speed,
                             done ? "READY" : "ERROR");
     }
+    if (done && outcome.ModeNotKept)
+        m_Engine->AddModeNotKept();
     if (done) {
         task->SetStatus(1);
         task->SetDestFileName(outcome.Destination.c_str());

@@ -1028,9 +1028,16 @@ void TRV_CopyManager::RestoreDirTimes()
             AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
             continue;
         }
-        if ((dir->Created && !TRV_CopyFileMetaData(source.GetReadPath().c_str(), path.c_str(),
-                                                   flags | TRV_COPY_META_ATTRIBUTES, &error)) ||
-            (dir->Timed && !TRV_SetFileTimesOf(path.c_str(), dir->Times, &error)))
+        // A file system without permission bits (FAT, exFAT) keeps the rest.
+        if (dir->Created && !TRV_CopyFileMetaData(source.GetReadPath().c_str(), path.c_str(),
+                                                  flags | TRV_COPY_META_ATTRIBUTES | TRV_COPY_META_MODE_IF_KEPT,
+                                                  &error)) {
+            AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
+            continue;
+        }
+        if (dir->Created && TRV_IsModeNotKeptError(error))
+            m_RunState.AddModeNotKept();
+        if (dir->Timed && !TRV_SetFileTimesOf(path.c_str(), dir->Times, &error))
             AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
     }
     m_TimedDirs.clear();
@@ -1247,6 +1254,12 @@ int TRV_CopyManager::StopProcess(int cancel)
     }
     m_RunState.Report(&m_Results, nullptr, kOpCopy);
     m_FileScanner.GetMountPointsLeft()->Report(&m_Results);
+    // Not one file copied, each one failed (a destination that takes no
+    // file, as a volume whose renames all fail): said, not left to the
+    // list of errors alone.
+    m_NoneCopied = !canceled && !failed && m_ErrorFiles.load() > 0 && m_ReadyFiles.load() == 0 ? 1 : 0;
+    if (m_NoneCopied)
+        m_Results.AddField("Note", TRV_COPY_STATUS_NONE_COPIED, 1);
     ClearAll();
 
     if (failed && !cancel && !IsAborted()) {

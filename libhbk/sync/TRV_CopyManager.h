@@ -75,6 +75,8 @@ constexpr uint32_t TRV_COPY_MANAGER_TASKS = 512;
 constexpr uint32_t TRV_COPY_SMALL_FILE_WORKERS = 4;
 // Status text of a run that its time limit ended.
 constexpr const char* TRV_COPY_STATUS_TIME_LIMIT = "Operation Stopped, Time Limit Reached";
+// A run in which every file's copy failed and none was copied or skipped.
+constexpr const char* TRV_COPY_STATUS_NONE_COPIED = "No File Could Be Copied";
 
 class TRV_CopyManager : public TRV_HbkProcessManager {
 public:
@@ -182,6 +184,9 @@ public:
     uint32_t GetReadyFiles() const { return m_ReadyFiles.load(); }
     uint64_t GetReadySpace() const { return m_ReadySpace.load(); }
     uint32_t GetCopyFiles() const { return m_CopyFiles.load(); }
+    // 1 when the ended run copied no file and each one failed (its results'
+    // "Note": "No File Could Be Copied"): the utility's exit code is 1.
+    int IsNoneCopied() const { return m_NoneCopied; }
     uint64_t GetCopySpace() const { return m_CopySpace.load(); }
     uint32_t GetErrorFiles() override { return m_ErrorFiles.load(); }
     uint64_t GetProcessTime() override { return m_ProcessTime.load(); }
@@ -335,6 +340,7 @@ private:
     std::atomic<uint32_t> m_CopyFiles{0};
     std::atomic<uint64_t> m_CopySpace{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
+    int m_NoneCopied = 0;
     std::atomic<uint32_t> m_ConsErrors{0};
     std::atomic<uint64_t> m_ProcessTime{0};
     std::atomic<uint64_t> m_SizeOnDisk{0};

@@ -150,7 +150,8 @@ public:
                 CloseTemp();
                 return result;
             }
-            result = held ? TRV_RenameFileAt(dirFd, tempName.c_str(), dirFd, targetName.c_str(), error)
+            result = held ? TRV_RenameHeldFileAt(m_File.GetFd(), dirFd, tempName.c_str(), dirFd, targetName.c_str(),
+                                                 error)
                           : TRV_RenameFile(m_Temp.c_str(), name.c_str(), error);
             if (result)
                 CloseTemp();
@@ -459,6 +460,8 @@ int TRV_CopyRoutines::CommitName(const std::string& to,
                                  const std::function<int(const std::string& name, uint32_t* error)>& rename,
                                  uint32_t* error)
 {
+    // Only a call of this commit is named in its error.
+    TRV_SetFailedRenameCall("");
     std::string name = to;
     if (m_Expect) {
         tagTRV_FILE_INFO now{};
@@ -722,6 +725,25 @@ void TRV_CopyRoutines::KeepAccessAndSecurity(const std::string& from, const tagT
         AddWarning("Cannot Restore File Access Time", from, error);
 }
 
+std::string TRV_CopyRoutines::RenameFailure()
+{
+    // The call that failed, named: on a file system without some of the
+    // rename's ways it tells which one the volume refused.
+    const char* call = TRV_GetFailedRenameCall();
+    return call && *call ? std::string("Cannot Rename Dest File - ") + call : std::string("Cannot Rename Dest File");
+}
+
+int TRV_CopyRoutines::NoteModeNotKept(uint32_t error)
+{
+    // The temporary is the run's own file: a refusal is the file system's,
+    // which keeps no permission bits.
+    if (!TRV_IsModeNotKeptError(error))
+        return 0;
+    if (m_RunState)
+        m_RunState->AddModeNotKept();
+    return 1;
+}
+
 int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, int temp,
                              const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
                              int verifySource, uint64_t size)
@@ -735,7 +757,7 @@ int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, i
         return TRV_CopyFileMetaDataTo(from.c_str(), temp, flags, out);
     });
     // The permission bits always: the temporary file was made private.
-    if (!TRV_SetFileModeFd(temp, source.Mode, &error)) {
+    if (!TRV_SetFileModeFd(temp, source.Mode, &error) && !NoteModeNotKept(error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, to.c_str(), "Cannot Set File Attributes (%s)", description);
@@ -853,7 +875,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
     if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
     if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
-        ReportFileError("Cannot Rename Dest File", to, error, 1);
+        ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
     *bytes = size;
@@ -958,7 +980,7 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
     if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
     if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
-        ReportFileError("Cannot Rename Dest File", to, error, 1);
+        ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
     *bytes = size;
@@ -1074,9 +1096,11 @@ int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceNa
     const uint32_t flags = (m_NextName ? 0 : TRV_SAFE_COPY_REPLACE) | (flush ? 0 : TRV_SAFE_COPY_NO_SYNC);
     if (!CommitName(
             to, [&](const std::string& name, uint32_t* e) { return copy.Commit(name.c_str(), flags, e); }, &error)) {
-        ReportFileError("Cannot Rename Dest File", to, error, 1);
+        ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
+    if (copy.IsModeNotKept() && m_RunState)
+        m_RunState->AddModeNotKept();
     *bytes = transferred;
     return 1;
 }
@@ -1122,7 +1146,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
         m_ProcessLog->AddError(m_OpTag, error, from.c_str(), "Cannot Copy File Meta Data (%s)", description);
     }
     if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
-        ReportFileError("Cannot Rename Dest File", to, error, 1);
+        ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
     *bytes = size;
@@ -1209,7 +1233,7 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
                     return stillWritten(e) && TRV_RenameFile(path.c_str(), name.c_str(), e);
                 },
                 &error)) {
-            ReportFileError("Cannot Rename Dest File", to, error, 1);
+            ReportFileError(RenameFailure().c_str(), to, error, 1);
             dropTemp();
             return 0;
         }

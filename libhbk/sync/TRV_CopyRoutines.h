@@ -258,6 +258,11 @@ private:
     // What stands at a target path: by name in the held destination
     // directory where it reaches one, else by the path.
     int TargetInfo(const std::string& to, tagTRV_FILE_INFO* info, uint32_t* error) const;
+    // "Cannot Rename Dest File", with the call that failed when one did.
+    static std::string RenameFailure();
+    // 1 when the error of giving a copy its mode says the destination keeps
+    // none: counted for the run ("Modes Not Kept"), no error of its own.
+    int NoteModeNotKept(uint32_t error);
     // Verification and metadata of a finished temporary file, through the
     // descriptor it was made with (temp): nothing is set by its name.
     int Complete(const std::string& from, const std::string& to, int temp,

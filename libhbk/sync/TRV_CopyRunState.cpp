@@ -16,6 +16,7 @@ void TRV_CopyRunState::Clear()
     m_CopiedInto.clear();
     m_XattrsNotSet.store(0);
     m_SpecialLeftOut.store(0);
+    m_ModesNotKept.store(0);
     m_HardLinks.store(0);
     m_OwnersNotKept.store(0);
     m_TempsRemoved.store(0);
@@ -113,6 +114,13 @@ void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint3
     if (const uint32_t owners = GetOwnersNotKept(); owners && results)
         results->AddField("Owners and Groups Not Kept",
                           (std::to_string(owners) + (owners == 1 ? " entry" : " entries") + "; -copy_owner keeps them").c_str(),
+                          1);
+    // Said once, with why: the copies themselves were kept.
+    if (const uint32_t modes = GetModesNotKept(); modes && results)
+        results->AddField(TRV_HBK_FIELD_MODES_NOT_KEPT,
+                          (std::to_string(modes) + (modes == 1 ? " entry; " : " entries; ") +
+                           TRV_HBK_TEXT_MODES_NOT_KEPT)
+                              .c_str(),
                           1);
     if (const uint32_t temps = GetTempsRemoved(); temps && results)
         results->AddField("Temporaries Of A Killed Run Removed", std::to_string(temps).c_str(), 1);

@@ -64,6 +64,10 @@ public:
 
     void AddXattrsNotSet(uint32_t count) { m_XattrsNotSet.fetch_add(count, std::memory_order_relaxed); }
     uint32_t GetXattrsNotSet() const { return m_XattrsNotSet.load(); }
+    // A copy whose permission bits the destination's file system keeps not
+    // (FAT, exFAT): the copy is kept, the count said once per run.
+    void AddModeNotKept() { m_ModesNotKept.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t GetModesNotKept() const { return m_ModesNotKept.load(); }
     void AddSpecialLeftOut() { m_SpecialLeftOut.fetch_add(1, std::memory_order_relaxed); }
     uint32_t GetSpecialLeftOut() const { return m_SpecialLeftOut.load(); }
     void AddHardLink() { m_HardLinks.fetch_add(1, std::memory_order_relaxed); }
@@ -90,8 +94,8 @@ public:
     TRV_MountPointsLeft* GetMountPointsLeft() { return &m_MountPointsLeft; }
 
     // The end of a run: the result fields of what was not kept ("Special
-    // Files Left Out", "Owners and Groups Not Kept", "Extended Attributes
-    // Not Set", "Temporaries Of A Killed Run Removed", each only when not
+    // Files Left Out", "Owners and Groups Not Kept", "Modes Not Kept",
+    // "Extended Attributes Not Set", "Temporaries Of A Killed Run Removed", each only when not
     // 0), of the links followed ("Links
     // Followed" and a "Link Followed" field "link -> directory" for each
     // one kept), of the mount points left ("Mount Points Left"), and for
@@ -115,6 +119,7 @@ private:
     std::unordered_set<std::string> m_CopiedInto;
     std::atomic<uint32_t> m_XattrsNotSet{0};
     std::atomic<uint32_t> m_SpecialLeftOut{0};
+    std::atomic<uint32_t> m_ModesNotKept{0};
     std::atomic<uint32_t> m_HardLinks{0};
     std::atomic<uint32_t> m_OwnersNotKept{0};
     std::atomic<uint32_t> m_TempsRemoved{0};

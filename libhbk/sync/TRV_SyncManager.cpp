@@ -1178,12 +1178,16 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         return stream && m_AbortOnCritical ? 0 : 1;
     }
     const std::string& read = original.GetReadPath();
-    if (!TRV_CopyFileMetaData(read.c_str(), made.EntryPath(".").c_str(), metaFlags, &error)) {
+    if (!TRV_CopyFileMetaData(read.c_str(), made.EntryPath(".").c_str(), metaFlags | TRV_COPY_META_MODE_IF_KEPT,
+                              &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Copy Directory Meta Data (%s)", description);
         if (stream && m_AbortOnCritical)
             return 0;
+    } else if ((metaFlags & TRV_SYNC_META_ATTRIBUTES) && TRV_IsModeNotKeptError(error)) {
+        // A file system without permission bits (FAT, exFAT) kept the rest.
+        m_RunState.AddModeNotKept();
     }
     uint32_t notSet = 0;
     if (created && TRV_CopyXattrs(read.c_str(), made.EntryPath(".").c_str(), &notSet, &error) && notSet)

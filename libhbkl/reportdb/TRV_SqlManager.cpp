@@ -163,6 +163,13 @@ int TRV_SqlManager::Connect(const char* dataSource, const char* user, const char
     if (!InitTableSchemas(GetIdentityColumn(), GetDateTimeType()))
         return 0;
     FindReportDirectory();
+    // Its report files' directory is written and emptied: never one a link
+    // leads to, nor one another user owns.
+    if (CheckReportDirectory(0) == 0) {
+        if (errorText && capacity)
+            snprintf(errorText, capacity, "Cannot use the report database directory - %s", m_ReportDirProblem.c_str());
+        return 0;
+    }
     if (IsTableExists(TRV_SQL_TABLE_REPORTS)) {
         // A database that cannot be tidied is still used: what is left
         // stays listed as incomplete.
@@ -786,6 +793,29 @@ int TRV_SqlManager::HasReportFile(uint32_t id) const
     return !m_ReportDir.empty() && TRV_IsFileExists(GetReportFile(id).c_str()) ? 1 : 0;
 }
 
+int TRV_SqlManager::CheckReportDirectory(int create, uint32_t newFile)
+{
+    if (m_ReportDir.empty())
+        return 1;
+    const size_t slash = m_ReportDir.rfind('/');
+    const std::string base = slash == std::string::npos ? "." : slash == 0 ? "/" : m_ReportDir.substr(0, slash);
+    const std::string levels = (slash == std::string::npos ? m_ReportDir : m_ReportDir.substr(slash + 1)) + kWorkDir;
+    std::string problem;
+    // A new report's file is made here, from the held "work": the
+    // connection makes no file, so its attach opens this one.
+    std::string file;
+    if (newFile != TRV_NO_ID) {
+        file = GetReportFile(newFile, 1);
+        file = file.substr(file.rfind('/') + 1);
+    }
+    const int found = TRV_CheckOwnDirectories(base.c_str(), levels.c_str(), create, TRV_DIR_MODE_DEFAULT, &problem,
+                                              file.empty() ? nullptr : file.c_str());
+    m_ReportDirProblem = problem;
+    if (found == 0)
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot use the report database directory - %s", problem.c_str());
+    return found;
+}
+
 void TRV_SqlManager::FindReportDirectory()
 {
     m_ReportDir.clear();
@@ -831,7 +861,38 @@ int TRV_SqlManager::AttachReport(uint32_t id, const std::string& path)
         return 0;
     }
     m_Attached.push_back(id);
+    // SQLite opens the path with its links resolved: a file reached
+    // through a link put in the report directory's place meanwhile is
+    // let go before anything is written to it.
+    const std::string opened = AttachedFile(id);
+    if (opened != path) {
+        DetachReport(id);
+        TRV_REPORT(TRV_LEVEL_ERROR, "The report database file was reached through a link, not used - %s",
+                   path.c_str());
+        return 0;
+    }
     return 1;
+}
+
+std::string TRV_SqlManager::AttachedFile(uint32_t id)
+{
+    char wanted[32];
+    snprintf(wanted, sizeof(wanted), "%s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
+    char name[TRV_MAX_NAME] = {};
+    std::vector<char> file(TRV_MAX_PATH, '\0');
+    std::string found;
+    m_Attaching = 1;
+    ScopedStatement statement(this);
+    if (statement && ExecuteSqlStatement(statement.Id(), "PRAGMA database_list") &&
+        BindResultColumn(statement.Id(), 2, name, sizeof(name)) &&
+        BindResultColumn(statement.Id(), 3, file.data(), static_cast<uint32_t>(file.size()))) {
+        while (GetNextRowData(statement.Id())) {
+            if (strcmp(name, wanted) == 0)
+                found = file.data();
+        }
+    }
+    m_Attaching = 0;
+    return found;
 }
 
 int TRV_SqlManager::DetachReport(uint32_t id)
@@ -892,11 +953,8 @@ int TRV_SqlManager::StartReportFile(uint32_t id)
     if (m_ReportDir.empty() || !m_SeparateFiles)
         return 1;
     const std::string work = m_ReportDir + kWorkDir;
-    uint32_t error = 0;
-    if (!TRV_CreateDirectory(work.c_str(), &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create the report database directory - %s", work.c_str());
+    if (CheckReportDirectory(1) != 1)
         return 0;
-    }
     // No row names a file of this new id: what is there was left by a unit
     // rolled back, or by an earlier database of that name. Nor do tables of
     // that name stay in the main database, where they would be found first.
@@ -904,8 +962,12 @@ int TRV_SqlManager::StartReportFile(uint32_t id)
     const std::string path = GetReportFile(id, 1);
     RemoveDatabaseFiles(path);
     RemoveDatabaseFiles(GetReportFile(id));
-    if (!DropReportTables(id, 0) || !AttachReport(id, path))
+    if (!DropReportTables(id, 0) || CheckReportDirectory(1, id) != 1)
         return 0;
+    if (!AttachReport(id, path)) {
+        RemoveDatabaseFiles(path);
+        return 0;
+    }
     (IsInTransaction() ? m_Writing : m_WritingAlone).push_back(id);
     // A file nobody reads until its unit is committed needs no journal of
     // its own (a stop leaves it unnamed, and it is removed): the unit then
@@ -938,6 +1000,17 @@ int TRV_SqlManager::SettleReportFiles(int committed, uint32_t only)
                 settled.push_back(only);
             }
         }
+    }
+    // The files stay in "work" (for the next Connect) while the directory
+    // is not the program's own.
+    const int own = settled.empty() && m_Deleting.empty() ? 1 : CheckReportDirectory(0);
+    if (own == 0) {
+        for (uint32_t id : settled)
+            DetachReport(id);
+        settled.clear();
+        if (only == TRV_NO_ID)
+            m_Deleting.clear();
+        ok = 0;
     }
     for (uint32_t id : settled) {
         DetachReport(id);
@@ -991,7 +1064,7 @@ int TRV_SqlManager::RemoveReportFile(uint32_t id)
     DetachReport(id);
     const std::string work = GetReportFile(id, 1);
     uint32_t error = 0;
-    if (!TRV_CreateDirectory((m_ReportDir + kWorkDir).c_str(), &error))
+    if (CheckReportDirectory(1) != 1)
         return 0;
     RemoveDatabaseFiles(work);
     if (!TRV_RenameFile(GetReportFile(id).c_str(), work.c_str(), &error)) {
@@ -1008,6 +1081,9 @@ int TRV_SqlManager::SettleWorkFiles()
         return 1;
     const std::string work = m_ReportDir + kWorkDir;
     std::vector<std::string> names;
+    const int own = CheckReportDirectory(0);
+    if (own != 1)
+        return own < 0 ? 1 : 0;
     if (!TRV_IsDirExists(work.c_str()) || !TRV_GetDirFileNames(work.c_str(), &names))
         return 1;
     int ok = 1;

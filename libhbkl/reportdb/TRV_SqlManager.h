@@ -267,6 +267,11 @@ private:
     int DropReportTables(uint32_t id, int ignoreErrors);
     // Finds the report directory of a connected SQLite database file.
     void FindReportDirectory();
+    // The report directory and its "work" as the program's own: no level a
+    // link or another user's (an error said). 1 when both are there (made
+    // when create), -1 when one is missing (not create), 0 when refused.
+    // With a report id, that report's new file in "work" is made too.
+    int CheckReportDirectory(int create, uint32_t newFile = TRV_NO_ID);
     // Makes the report's file in "work", empty, and attaches it: the
     // report's tables are made there (inside the open unit).
     int StartReportFile(uint32_t id);
@@ -280,6 +285,8 @@ private:
     // transaction only: inside one, SQLite's own limit of attached files
     // holds, and an attach beyond it fails with an error).
     int AttachReport(uint32_t id, const std::string& path);
+    // The file SQLite opened for the attached report ("" when none).
+    std::string AttachedFile(uint32_t id);
     // 0 when the file stays attached: a statement still reads it, or a
     // transaction is open.
     int DetachReport(uint32_t id);
@@ -307,6 +314,8 @@ private:
     int32_t m_MaxDatabaseReports;
     int32_t m_SeparateFiles = 1;
     std::string m_ReportDir;
+    // Why CheckReportDirectory last refused it.
+    std::string m_ReportDirProblem;
     // Attached reports, the least recently used first.
     std::vector<uint32_t> m_Attached;
     // Reports whose file this unit writes (in "work") or deletes (moved to

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -145,6 +146,134 @@ TEST_F(HarbrookFailuresTest, AReportThatCannotBeWrittenFailsTheRun)
     EXPECT_TRUE(Has(database.Output, "\nCannot save the report to " + (m_Dir / "a file/state/harbrook_reports.db") +
                                          ": "))
         << database.Output;
+}
+
+// The report database in a state directory another user may write (a
+// shared state or report folder): a link that user put at the database's
+// name (dangling, or to a file of root's) or at its reports' folder, or an
+// entry of that user's there, is refused in one line, exit code 1, and
+// nothing is made or changed where it leads.
+TEST_F(HarbrookFailuresTest, TheReportDatabaseFollowsNoLinkAnotherUserPut)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}});
+    const std::string state = m_Dir / "state";
+    const std::string out = m_Dir / "out";
+    const std::string database = state + "/harbrook_reports.db";
+    const std::string reports = database + "-reports";
+    const bool root = geteuid() == 0;
+    // Made as another user would: owned by "nobody" where the test is root.
+    auto theirs = [&](const std::string& path) {
+        if (root)
+            EXPECT_EQ(lchown(path.c_str(), 65534, 65534), 0) << path;
+    };
+    struct Row {
+        const char* Name;
+        bool NeedsRoot;
+        std::function<void()> Place;
+        std::string Said;
+        std::function<void()> Check;
+    };
+    const std::vector<Row> rows = {
+        {"a dangling link at the name", false,
+         [&] {
+             ASSERT_EQ(symlink((out + "/made.db").c_str(), database.c_str()), 0);
+             theirs(database);
+         },
+         "The database file is a symbolic link, not followed - " + database,
+         [&] { EXPECT_FALSE(fs::exists(out + "/made.db")); }},
+        {"a link at the name to root's empty file", false,
+         [&] {
+             std::ofstream(out + "/root.db").flush();
+             ASSERT_EQ(symlink((out + "/root.db").c_str(), database.c_str()), 0);
+             theirs(database);
+         },
+         "The database file is a symbolic link, not followed - " + database,
+         [&] { EXPECT_EQ(fs::file_size(out + "/root.db"), 0u); }},
+        {"another user's file at the name", true,
+         [&] {
+             std::ofstream(database).flush();
+             theirs(database);
+         },
+         "The database file belongs to another user - " + database,
+         [&] { EXPECT_EQ(fs::file_size(database), 0u); }},
+        {"a link at the reports' folder to a private directory", false,
+         [&] {
+             fs::create_directory(out + "/private");
+             chmod((out + "/private").c_str(), 0700);
+             std::ofstream(out + "/private/rp_1.db") << "kept";
+             ASSERT_EQ(symlink((out + "/private").c_str(), reports.c_str()), 0);
+             theirs(reports);
+         },
+         "Cannot use the report database directory - " + reports + " is a symbolic link, not followed",
+         [&] {
+             EXPECT_FALSE(fs::exists(out + "/private/work"));
+             std::ifstream in(out + "/private/rp_1.db");
+             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+         }},
+        {"another user's reports' folder", true,
+         [&] {
+             fs::create_directory(reports);
+             theirs(reports);
+         },
+         "Cannot use the report database directory - " + reports + " belongs to another user",
+         [&] { EXPECT_TRUE(fs::is_empty(reports)); }},
+        {"another user's work folder", true,
+         [&] {
+             fs::create_directories(reports + "/work");
+             theirs(reports + "/work");
+         },
+         "Cannot use the report database directory - " + reports + "/work belongs to another user",
+         [&] { EXPECT_TRUE(fs::is_empty(reports + "/work")); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        if (row.NeedsRoot && !root)
+            continue;
+        for (const std::string& dir : {state, out}) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            chmod(dir.c_str(), 0777);
+        }
+        row.Place();
+        ProgramResult result = Run({"-analyze", "-dir", tree, "-save_to_database", "-quiet"});
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "\nCannot save the report to " + database + ": " + row.Said + "\n"))
+            << result.Output;
+        row.Check();
+        // Nothing of the database was made where a link leads.
+        for (const auto& entry : fs::recursive_directory_iterator(out))
+            EXPECT_EQ(entry.path().string().find("harbrook_reports"), std::string::npos) << entry.path();
+    }
+    // Once the state directory holds only the program's own, it saves.
+    fs::remove_all(state);
+    fs::create_directories(state);
+    ProgramResult saved = Run({"-analyze", "-dir", tree, "-save_to_database", "-quiet"});
+    EXPECT_EQ(saved.ExitCode, 0) << saved.Output;
+    EXPECT_TRUE(fs::is_regular_file(reports + "/rp_1.db")) << saved.Output;
+}
+
+// A copy of which every file failed (here: a directory stands at each
+// target's name) copied nothing: it says so and exits with 1, rather than
+// 0 as a run that did part of its work; one file copied beside a failed
+// one is a run completed with errors (exit code 0).
+TEST_F(HarbrookFailuresTest, ACopyOfWhichEveryFileFailedFailsTheRun)
+{
+    const std::string tree = MakeTree("tree", {{"a.txt", "1"}, {"b.txt", "22"}});
+    const std::string dest = m_Dir / "dest";
+    fs::create_directories(dest + "/tree/a.txt");
+    fs::create_directories(dest + "/tree/b.txt");
+    ProgramResult none = Run({"-copy", "-dir", tree, "-dest", dest, "-no_progress"});
+    EXPECT_EQ(none.ExitCode, 1) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "No File Could Be Copied")) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "Status             - Operation Completed With Errors")) << none.Output;
+    EXPECT_TRUE(Has(none.Output, "Cannot Rename Dest File")) << none.Output;
+
+    fs::remove(dest + "/tree/b.txt");
+    ProgramResult some = Run({"-copy", "-dir", tree, "-dest", dest, "-no_progress"});
+    EXPECT_EQ(some.ExitCode, 0) << some.Output;
+    EXPECT_TRUE(Has(some.Output, "Status             - Operation Completed With Errors")) << some.Output;
+    EXPECT_FALSE(Has(some.Output, "No File Could Be Copied")) << some.Output;
+    EXPECT_TRUE(fs::is_regular_file(dest + "/tree/b.txt")) << some.Output;
 }
 
 // A run whose output cannot be written on a full disk (a small tmpfs of its

@@ -293,6 +293,124 @@ TEST_F(FileInfoTest, RenameFileNeverReplacesAnEntry)
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
 }
 
+// Each way of the rename, as a file system without the ways before it
+// leaves it (FUSE drivers take no rename flags, FAT has no hard links):
+// never over a taken name, never a held file's name given to another.
+TEST_F(FileInfoTest, RenameFallbackNeverReplacesNorRenamesAnotherFile)
+{
+    struct Way {
+        const char* Name;
+        uint32_t Off;
+    };
+    const Way ways[] = {{"no-replace rename", 0},
+                        {"hard link", TRV_RENAME_WAY_NOREPLACE},
+                        {"checked rename", TRV_RENAME_WAY_NOREPLACE | TRV_RENAME_WAY_LINK}};
+    struct Restore {
+        ~Restore() { TRV_SetRenameWaysOffForTest(0); }
+    } restore;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        TRV_SetRenameWaysOffForTest(way.Off);
+        const std::string sub = std::string("w") + std::to_string(way.Off);
+        ASSERT_EQ(mkdir((m_Dir / sub).c_str(), 0700), 0);
+        const std::string from = m_Dir.WriteFile(sub + "/temp", "copy");
+        const std::string taken = m_Dir.WriteFile(sub + "/taken", "kept");
+        const int dir = open((m_Dir / sub).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(dir, 0);
+        const int held = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        uint32_t error = 0;
+        EXPECT_EQ(TRV_RenameHeldFileAt(held, dir, "temp", dir, "taken", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+        EXPECT_STRNE(TRV_GetFailedRenameCall(), "");
+        EXPECT_EQ(ReadWholeFile(from), "copy");
+        EXPECT_EQ(ReadWholeFile(taken), "kept");
+        // Another file put at the temporary's name is not the held one.
+        ASSERT_EQ(rename(from.c_str(), (m_Dir / (sub + "/aside")).c_str()), 0);
+        m_Dir.WriteFile(sub + "/temp", "other");
+        if (way.Off == (TRV_RENAME_WAY_NOREPLACE | TRV_RENAME_WAY_LINK)) {
+            EXPECT_EQ(TRV_RenameHeldFileAt(held, dir, "temp", dir, "free", &error), 0);
+            EXPECT_EQ(error, TRV_ERR_FILE_CHANGED);
+            EXPECT_EQ(TRV_IsPathExists((m_Dir / (sub + "/free")).c_str()), 0);
+        }
+        ASSERT_EQ(unlink(from.c_str()), 0);
+        ASSERT_EQ(rename((m_Dir / (sub + "/aside")).c_str(), from.c_str()), 0);
+        EXPECT_EQ(TRV_RenameHeldFileAt(held, dir, "temp", dir, "free", &error), 1);
+        EXPECT_EQ(error, 0u);
+        EXPECT_STREQ(TRV_GetFailedRenameCall(), "");
+        EXPECT_EQ(TRV_IsPathExists(from.c_str()), 0);
+        EXPECT_EQ(ReadWholeFile(m_Dir / (sub + "/free")), "copy");
+        // A missing file names the call that failed.
+        EXPECT_EQ(TRV_RenameFileAt(dir, "temp", dir, "again", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+        EXPECT_STREQ(TRV_GetFailedRenameCall(), way.Off == 0 ? "renameat2" : way.Off == TRV_RENAME_WAY_NOREPLACE
+                                                                                    ? "linkat"
+                                                                                    : "fstatat");
+        close(held);
+        close(dir);
+    }
+}
+
+// A program's own data entries: made where missing, opened from their
+// directory; a link (dangling or not), another kind of entry or another
+// user's entry is refused with the reason, and nothing is made through it.
+TEST_F(FileInfoTest, OwnEntriesFollowNoLinkAndRefuseOtherUsers)
+{
+    const int dir = open(m_Dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    ASSERT_EQ(mkdir((m_Dir / "elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((m_Dir / "elsewhere/made").c_str(), (m_Dir / "dangling").c_str()), 0);
+    ASSERT_EQ(symlink((m_Dir / "elsewhere").c_str(), (m_Dir / "to-dir").c_str()), 0);
+    ASSERT_EQ(mkfifo((m_Dir / "fifo").c_str(), 0600), 0);
+    m_Dir.WriteFile("file", "x");
+    ASSERT_EQ(mkdir((m_Dir / "theirs").c_str(), 0755), 0);
+    const bool root = geteuid() == 0;
+    if (root)
+        ASSERT_EQ(chown((m_Dir / "theirs").c_str(), 65534, 65534), 0);
+    struct Row {
+        const char* Name;
+        int Directory;
+        const char* Reason;  // nullptr: opened
+    };
+    const Row rows[] = {
+        {"dangling", 0, "is a symbolic link, not followed"},
+        {"to-dir", 1, "is a symbolic link, not followed"},
+        {"fifo", 0, "is not a regular file"},
+        {"file", 1, "is not a directory"},
+        {"theirs", 1, root ? "belongs to another user" : nullptr},
+        {"new-file", 0, nullptr},
+        {"new-dir", 1, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::string reason;
+        int made = -1;
+        const int fd = TRV_OpenOwnEntryAt(dir, row.Name, row.Directory, 1, 0700, &reason, &made);
+        if (row.Reason) {
+            EXPECT_LT(fd, 0);
+            EXPECT_EQ(reason, row.Reason);
+            EXPECT_EQ(made, 0);
+        } else {
+            EXPECT_GE(fd, 0) << reason;
+            EXPECT_EQ(made, strncmp(row.Name, "new-", 4) == 0 ? 1 : 0);
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+    EXPECT_FALSE(TRV_IsPathExists((m_Dir / "elsewhere/made").c_str()));
+    close(dir);
+
+    // Level by level: a link among the levels stops the walk, nothing is
+    // made beyond it; a missing level without create is -1.
+    std::string problem;
+    EXPECT_EQ(TRV_CheckOwnDirectories(m_Dir.Path().c_str(), "to-dir/work", 1, 0700, &problem), 0);
+    EXPECT_EQ(problem, m_Dir / "to-dir" + " is a symbolic link, not followed");
+    EXPECT_FALSE(TRV_IsPathExists((m_Dir / "elsewhere/work").c_str()));
+    EXPECT_EQ(TRV_CheckOwnDirectories(m_Dir.Path().c_str(), "a/b", 0, 0700, &problem), -1);
+    EXPECT_EQ(TRV_CheckOwnDirectories(m_Dir.Path().c_str(), "a/b", 1, 0700, &problem, "f.db"), 1);
+    EXPECT_TRUE(TRV_IsRegularFile((m_Dir / "a/b/f.db").c_str()));
+}
+
 TEST_F(FileInfoTest, ProgramAndUserDirectories)
 {
     char buffer[TRV_MAX_PATH];
