@@ -71,6 +71,8 @@ def traced_run(words):
             os._exit(127)
     os.close(null)
     _, status = os.waitpid(pid, WALL)  # stopped at the exec
+    if not os.WIFSTOPPED(status):
+        sys.exit("%s could not be started" % words[0])
     ptrace(PTRACE_SETOPTIONS, pid, PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)
     ptrace(PTRACE_CONT, pid)
     stats, seen = {}, {pid}
