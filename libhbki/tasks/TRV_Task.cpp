@@ -373,6 +373,9 @@ int TRV_Task::Serialize(TRV_ConfigObj* object)
         char progress[TRV_TASK_TEXT] = {};
         m_ProcessManager->BuildProgressString(progress, sizeof(progress));
         SetProgressString(progress);
+    } else if (!m_FromRecord.load()) {
+        m_ErrorCount.store(0);
+        SetProgressString("");
     }
     // A task read back after a restart keeps the count and text it was
     // saved with.
@@ -454,6 +457,7 @@ int TRV_Task::Deserialize(const TRV_ConfigObj* object)
     readText("StatusString", m_StatusString);
     readText("ProgressString", m_ProgressString);
     read("ReportId", m_ReportId);
+    m_FromRecord.store(1);
     read("TotalFiles", m_TotalFiles);
     read("Conflicts", m_Conflicts);
     uint64_t totalSpace = 0;

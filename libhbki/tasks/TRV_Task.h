@@ -269,6 +269,7 @@ private:
     std::atomic<uint32_t> m_TotalFiles{0};
     std::atomic<uint64_t> m_TotalSpace{0};
     std::atomic<uint32_t> m_Conflicts{0};
+    std::atomic<int> m_FromRecord{0};  // read back by Deserialize
     std::atomic<uint64_t> m_StartTime{0};
     std::atomic<uint32_t> m_StartMode{0};
     std::atomic<uint32_t> m_CommandGroupId{TRV_NO_ID};
