@@ -102,8 +102,10 @@ int TRV_HarbrookAgent::GetTaskList(uint32_t taskCount, TRV_ConfigObj** taskList)
             description = task->GetTaskTypeDescription();
         char status[kTextCapacity] = {};
         task->GetStatusString(status, sizeof(status));
+        // A task read back after a restart: what its record kept.
         char progress[kTextCapacity] = {};
-        uint32_t errors = 0;
+        TRV_StrnCpy(progress, task->GetProgressString().c_str(), sizeof(progress));
+        uint32_t errors = task->GetErrorCount();
         uint64_t processTime = 0;
         if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
             manager->BuildProgressString(progress, sizeof(progress));
@@ -144,8 +146,10 @@ int TRV_HarbrookAgent::GetRunningTasks(TRV_ConfigObj** taskList)
         TRV_Task* task = it->Get();
         char name[32];
         snprintf(name, sizeof(name), "%ld", static_cast<long>(task->GetTaskId()));
+        // A task read back after a restart: what its record kept.
         char progress[kTextCapacity] = {};
-        uint32_t errors = 0;
+        TRV_StrnCpy(progress, task->GetProgressString().c_str(), sizeof(progress));
+        uint32_t errors = task->GetErrorCount();
         uint64_t processTime = 0;
         if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
             manager->BuildProgressString(progress, sizeof(progress));
