@@ -132,6 +132,8 @@ const TRV_HbkReportTexts kServerSyncTexts = {
     0,
 };
 
+constexpr const char* kServerSyncTitle = "File Synchronization Report";
+
 bool TaskIsReportType(uint32_t type)
 {
     return TRV_OperationHas(type, TRV_OP_BATCH_ANALYSIS) == 1;
@@ -417,6 +419,7 @@ int TRV_HbkServerTaskRunner::WaitForServerTask(TRV_HarbrookInterface* connection
     // them: the engine's results count only what its own steps failed.
     TRV_HbkRunFrame::AddStatusFields(&results, finalStatus, processErrors);
     TRV_HbkRunFrame::ShowResults(&results);
+    m_EndResults.reset(results.Clone());
     if (processErrors) {
         TRV_ProcessLog log(m_Tool->GetUserConfig());
         if (!connection->GetTaskProcessLog(taskId, &log)) {
@@ -552,10 +555,21 @@ int TRV_HbkServerTaskRunner::SaveTaskReportSync(TRV_HarbrookInterface* connectio
     TRV_SyncReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     uint32_t error = 0, saved = 0;
     int result = report.Load(local, 1, nullptr, &error);
-    if (!result)
+    if (!result) {
         printf("Cannot read the report of task - %ld\n", static_cast<long>(taskId));
-    else
+    } else {
+        // The report says how the task ended, as its summary above did.
+        report.SetReportTitle(kServerSyncTitle);
+        TRV_ConfigObj* fields = report.GetResults();
+        for (const TRV_Field* field = m_EndResults ? m_EndResults->GetFieldList()->GetHead() : nullptr; field;
+             field = field->GetNext()) {
+            if (field->IsConfigObj() || !field->GetName())
+                continue;
+            fields->DeleteField(field->GetName());
+            fields->AddField(field->GetName(), field->GetValue() ? field->GetValue() : "", 1);
+        }
         result = output.SaveReportFiles<TRV_SyncExporter>(&report, "", &saved);
+    }
     TRV_DeleteFile(local);
     return result;
 }

@@ -18,7 +18,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "configobj/TRV_ConfigObj.h"
 
 #include "runners/TRV_HbkServerRunner.h"
 
@@ -75,4 +78,6 @@ private:
     // The task last read is a synchronization (its report is saved even
     // when it counted no files).
     bool m_FollowedSync = false;
+    // The results of the task last waited for, with its status and errors.
+    std::unique_ptr<TRV_ConfigObj> m_EndResults;
 };

@@ -758,6 +758,14 @@ TEST_F(HbkServerCommands, AServerSyncWaitedForSavesItsReportsAndSaysHowItEnded)
                 EXPECT_TRUE(std::filesystem::exists(base + ext)) << ext << "\n" << run.Output;
                 EXPECT_NE(run.Output.find(base + ext), std::string::npos) << run.Output;
             }
+            // The report says how the task ended, as the summary does.
+            std::stringstream csv;
+            csv << std::ifstream(base + ".csv").rdbuf();
+            EXPECT_NE(csv.str().find(std::string("\nStatus,") + row.Status + "\n"), std::string::npos) << csv.str();
+            if (*row.Errors)
+                EXPECT_NE(csv.str().find(std::string("\nErrors,") + row.Errors + "\n"), std::string::npos)
+                    << csv.str();
+            EXPECT_EQ(csv.str().find("\nErrors,0\n"), std::string::npos) << csv.str();
             EXPECT_NE(run.Output.find(line("Status", row.Status)), std::string::npos) << run.Output;
             if (*row.Errors)
                 EXPECT_NE(run.Output.find(line("Errors", row.Errors)), std::string::npos) << run.Output;
