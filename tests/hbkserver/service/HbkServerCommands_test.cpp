@@ -780,6 +780,13 @@ TEST_F(HbkServerCommands, AServerSyncWaitedForSavesItsReportsAndSaysHowItEnded)
             EXPECT_EQ(status.Output.find("\nTotal Files: 0\n"), std::string::npos) << status.Output;
             statuses[row.Name] = status.Output;
         }
+        // A run that cannot start fails the command with the reason, as a
+        // run of the utility does.
+        std::filesystem::remove_all(tree + "/fifo");
+        const ProgramResult failed = Harbrook({"-server_execute", "fifo", "-wait"});
+        EXPECT_EQ(failed.ExitCode, 1) << failed.Output;
+        EXPECT_NE(failed.Output.find("Source directory does not exist - " + tree + "/fifo\n"), std::string::npos)
+            << failed.Output;
         server.Signal(SIGTERM);
         EXPECT_EQ(server.Finish(), 0) << server.Output;
     }
