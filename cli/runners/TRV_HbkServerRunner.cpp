@@ -746,6 +746,14 @@ int TRV_HbkServerRunner::CmdTaskStatus()
     printf("%-20s %s\n\n", statusText, progress);
     printf("Total Files: %ld\n", static_cast<long>(counters.TotalFiles));
     printf("Total Space: %" PRIu64 "\n", counters.TotalSpace);
+    // What the run kept to look at and what it left out, as its results
+    // say them.
+    for (const char* name : {"Conflicts", "Hidden Entries Left Out", "Special Files Left Out",
+                             "Owners and Groups Not Kept", "Mount Points Left", "Extended Attributes Not Set"}) {
+        const char* value = results.GetField(name);
+        if (value && *value && strcmp(value, "0") != 0)
+            printf("%s: %s\n", name, value);
+    }
     if (errors) {
         TRV_ProcessLog log(m_Tool->GetUserConfig());
         if (!server->GetTaskProcessLog(taskId, &log)) {

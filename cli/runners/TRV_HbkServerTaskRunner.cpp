@@ -22,6 +22,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRetryWait.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSearchRunner.h"
@@ -29,6 +30,8 @@
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeReport.h"
+#include "sync/TRV_SyncReport.h"
+#include "sync/export/TRV_SyncExporter.h"
 #include "remote/TRV_BatchCommand.h"
 #include "remote/TRV_BatchHost.h"
 #include "remote/TRV_BatchTask.h"
@@ -118,6 +121,18 @@ std::vector<uint32_t> StartedTasks(TRV_HarbrookInterface* connection, uint32_t t
 // answered a task that was running already instead of making one.
 constexpr const char* kTaskListFull = "The task queue is full";
 constexpr const char* kNoNewTask = "no new task was started";
+
+// A synchronization the server ran: its report holds the run's results
+// and the actions it carried out as it went, not a plan to review.
+const TRV_HbkReportTexts kServerSyncTexts = {
+    "File Synchronization",
+    "\nSaving File Synchronization Report ...\n",
+    "\nFile Synchronization Report Saved To:\n\n%s\n",
+    0,
+    0,
+};
+
+constexpr const char* kServerSyncTitle = "File Synchronization Report";
 
 bool TaskIsReportType(uint32_t type)
 {
@@ -304,8 +319,12 @@ int TRV_HbkServerTaskRunner::FollowServerTask(TRV_HarbrookInterface* connection,
     }
     if (!WaitForServerTask(connection, taskId) || !result)
         return 0;
-    if (HasResultOption() && m_Tool->GetContext()->GetCounters()->TotalFiles > 0)
-        ShowServerTaskReport(connection, taskId);
+    // A synchronization's report is saved whatever it counted: a run that
+    // copied nothing still has its results to say.
+    if (HasResultOption() && (m_Tool->GetContext()->GetCounters()->TotalFiles > 0 || m_FollowedSync)) {
+        if (!ShowServerTaskReport(connection, taskId) && m_FollowedSync)
+            result = 0;
+    }
     // The work the task started when it ended (a duplicates removal) is
     // part of it: followed too, and so on down.
     std::vector<uint32_t> pending = StartedTasks(connection, taskId);
@@ -320,7 +339,7 @@ int TRV_HbkServerTaskRunner::FollowServerTask(TRV_HarbrookInterface* connection,
 }
 
 int TRV_HbkServerTaskRunner::ReadStatus(TRV_HarbrookInterface* connection, uint32_t taskId, uint32_t* status,
-                                        std::string* progress, uint32_t* processErrors)
+                                        std::string* progress, uint32_t* processErrors, std::string* statusOut)
 {
     uint32_t type = 0, totalFiles = 0, mode = 0;
     uint64_t totalSpace = 0;
@@ -330,6 +349,9 @@ int TRV_HbkServerTaskRunner::ReadStatus(TRV_HarbrookInterface* connection, uint3
                                    processErrors, &mode))
         return 0;
     *progress = progressText;
+    if (statusOut)
+        *statusOut = statusText;
+    m_FollowedSync = type == TRV_CMD_SYNC;
     return 1;
 }
 
@@ -378,7 +400,8 @@ int TRV_HbkServerTaskRunner::WaitForServerTask(TRV_HarbrookInterface* connection
                 return readFailed();
         } while (TaskIsActive(status));
     }
-    if (!ReadStatus(connection, taskId, &status, &progress, &processErrors))
+    std::string finalStatus;
+    if (!ReadStatus(connection, taskId, &status, &progress, &processErrors, &finalStatus))
         return readFailed();
     if (terminal) {
         printf("%s", std::string(shown, ' ').c_str());
@@ -392,7 +415,11 @@ int TRV_HbkServerTaskRunner::WaitForServerTask(TRV_HarbrookInterface* connection
         printf("Error getting task results.\n");
         return 0;
     }
+    // The task's own end and error count, as a run of this utility says
+    // them: the engine's results count only what its own steps failed.
+    TRV_HbkRunFrame::AddStatusFields(&results, finalStatus, processErrors);
     TRV_HbkRunFrame::ShowResults(&results);
+    m_EndResults.reset(results.Clone());
     if (processErrors) {
         TRV_ProcessLog log(m_Tool->GetUserConfig());
         if (!connection->GetTaskProcessLog(taskId, &log)) {
@@ -422,6 +449,8 @@ int TRV_HbkServerTaskRunner::ShowServerTaskReport(TRV_HarbrookInterface* connect
         printf("Cannot get task info for task - %ld\n", static_cast<long>(taskId));
         return 0;
     }
+    if (type == TRV_CMD_SYNC)
+        return SaveTaskReportSync(connection, taskId);
     if (!TaskIsReportType(type))
         return 1;
     char local[TRV_MAX_PATH] = {};
@@ -513,6 +542,36 @@ int TRV_HbkServerTaskRunner::ShowTaskReportDup(TRV_HarbrookInterface*, uint32_t,
         [](TRV_DupReport* report, TRV_HbkDupRunner* runner, uint32_t* saved) {
             runner->SaveReportFiles(report, "", saved);
         });
+}
+
+int TRV_HbkServerTaskRunner::SaveTaskReportSync(TRV_HarbrookInterface* connection, uint32_t taskId)
+{
+    TRV_HbkReportOutput output(m_Tool, kServerSyncTexts);
+    if (output.Requested().empty())
+        return 1;
+    char local[TRV_MAX_PATH] = {};
+    if (!DownloadTaskReport(connection, taskId, local))
+        return 0;
+    TRV_SyncReport report(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
+    uint32_t error = 0, saved = 0;
+    int result = report.Load(local, 1, nullptr, &error);
+    if (!result) {
+        printf("Cannot read the report of task - %ld\n", static_cast<long>(taskId));
+    } else {
+        // The report says how the task ended, as its summary above did.
+        report.SetReportTitle(kServerSyncTitle);
+        TRV_ConfigObj* fields = report.GetResults();
+        for (const TRV_Field* field = m_EndResults ? m_EndResults->GetFieldList()->GetHead() : nullptr; field;
+             field = field->GetNext()) {
+            if (field->IsConfigObj() || !field->GetName())
+                continue;
+            fields->DeleteField(field->GetName());
+            fields->AddField(field->GetName(), field->GetValue() ? field->GetValue() : "", 1);
+        }
+        result = output.SaveReportFiles<TRV_SyncExporter>(&report, "", &saved);
+    }
+    TRV_DeleteFile(local);
+    return result;
 }
 
 // ---- batch commands

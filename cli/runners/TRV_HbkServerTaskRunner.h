@@ -18,7 +18,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "configobj/TRV_ConfigObj.h"
 
 #include "runners/TRV_HbkServerRunner.h"
 
@@ -43,6 +46,9 @@ public:
     int ShowTaskReportCls(TRV_HarbrookInterface* connection, uint32_t taskId, const char* localPath);
     int ShowTaskReportSize(TRV_HarbrookInterface* connection, uint32_t taskId, const char* localPath);
     int ShowTaskReportDup(TRV_HarbrookInterface* connection, uint32_t taskId, const char* localPath);
+    // Saves a synchronization task's report in every report file asked for;
+    // 0, with the reason printed, when it cannot be fetched or written.
+    int SaveTaskReportSync(TRV_HarbrookInterface* connection, uint32_t taskId);
     int RunServerBatchCommand(TRV_HarbrookInterface* connection, bool* cancelled);
 
 private:
@@ -53,9 +59,10 @@ private:
     // 0, with the reason printed, when a report option is given for a
     // benchmark (the server keeps no benchmark report).
     int CheckBenchmarkOptions() const;
-    // Reads a task's status; 0 when the call fails.
+    // Reads a task's status (statusText: the task's status word, as
+    // "Completed With Errors"); 0 when the call fails.
     int ReadStatus(TRV_HarbrookInterface* connection, uint32_t taskId, uint32_t* status, std::string* progress,
-                   uint32_t* processErrors);
+                   uint32_t* processErrors, std::string* statusText = nullptr);
     // The batch command's status; 0 when the call fails.
     int ReadBatchStatus(TRV_HarbrookInterface* connection, const char* name, uint32_t* processStatus,
                         uint32_t* tasksStatus);
@@ -68,4 +75,9 @@ private:
 
     TRV_HbkTool* m_Tool;
     TRV_HbkServerRunner m_Server;
+    // The task last read is a synchronization (its report is saved even
+    // when it counted no files).
+    bool m_FollowedSync = false;
+    // The results of the task last waited for, with its status and errors.
+    std::unique_ptr<TRV_ConfigObj> m_EndResults;
 };

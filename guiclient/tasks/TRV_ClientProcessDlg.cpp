@@ -251,8 +251,10 @@ int TRV_ClientProcessDlg::UpdateStatusValues(TRV_ConfigObj* values)
         if (value)
             item->setText(2, QString::fromUtf8(value));
     }
-    // What the run left out ("Hidden Entries Left Out" ...) comes once it
-    // ended, in rows of its own.
+    // What the run left out ("Hidden Entries Left Out" ...) and the
+    // conflicts it kept come once it ended, in rows of their own, scrolled
+    // into view.
+    QTreeWidgetItem* first = nullptr;
     TRV_Field* field = nullptr;
     for (uint32_t i = 0; values->GetFieldByIndex(i, &field); ++i) {
         const QString name = QString::fromUtf8(field && field->GetName() ? field->GetName() : "");
@@ -263,6 +265,16 @@ int TRV_ClientProcessDlg::UpdateStatusValues(TRV_ConfigObj* values)
         item->setText(1, name);
         item->setText(2, QString::fromUtf8(field->GetValue() ? field->GetValue() : ""));
         shown.insert(name);
+        if (!first)
+            first = item;
+    }
+    if (first) {
+        // Once the list laid the new rows out.
+        const int row = m_StatusList->indexOfTopLevelItem(first);
+        QTimer::singleShot(0, m_StatusList, [list = m_StatusList, row] {
+            if (QTreeWidgetItem* item = list->topLevelItem(row))
+                list->scrollToItem(item);
+        });
     }
     return 1;
 }

@@ -102,8 +102,10 @@ int TRV_HarbrookAgent::GetTaskList(uint32_t taskCount, TRV_ConfigObj** taskList)
             description = task->GetTaskTypeDescription();
         char status[kTextCapacity] = {};
         task->GetStatusString(status, sizeof(status));
+        // A task read back after a restart: what its record kept.
         char progress[kTextCapacity] = {};
-        uint32_t errors = 0;
+        TRV_StrnCpy(progress, task->GetProgressString().c_str(), sizeof(progress));
+        uint32_t errors = task->GetErrorCount();
         uint64_t processTime = 0;
         if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
             manager->BuildProgressString(progress, sizeof(progress));
@@ -144,8 +146,10 @@ int TRV_HarbrookAgent::GetRunningTasks(TRV_ConfigObj** taskList)
         TRV_Task* task = it->Get();
         char name[32];
         snprintf(name, sizeof(name), "%ld", static_cast<long>(task->GetTaskId()));
+        // A task read back after a restart: what its record kept.
         char progress[kTextCapacity] = {};
-        uint32_t errors = 0;
+        TRV_StrnCpy(progress, task->GetProgressString().c_str(), sizeof(progress));
+        uint32_t errors = task->GetErrorCount();
         uint64_t processTime = 0;
         if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
             manager->BuildProgressString(progress, sizeof(progress));
@@ -195,8 +199,12 @@ int TRV_HarbrookAgent::GetTaskStatus(uint32_t taskId, uint32_t* taskType, uint32
     progressString[0] = '\0';
     *totalFiles = 0;
     *totalSpace = 0;
-    *processErrors = 0;
+    *processErrors = task->GetProcessManager() ? 0 : task->GetErrorCount();
     *processMode = TRV_NO_ID;
+    if (!task->GetProcessManager()) {
+        *totalFiles = task->GetTotalFiles();
+        *totalSpace = task->GetTotalSpace();
+    }
     if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
         manager->UpdateStatusString();
         manager->GetStatusString(progressString, kTextCapacity);
@@ -245,7 +253,11 @@ int TRV_HarbrookAgent::GetTaskStatusEx(uint32_t taskId, uint32_t* taskStatus, ui
             !object->AddField(name, value, 0))
             return 0;
     }
-    // What the run left out, once it ended: rows of their own.
+    // The conflicts it kept and what it left out, once it ended: rows of
+    // their own.
+    if (task->GetConflicts() && !object->IsFieldExists("Conflicts") &&
+        !object->AddField("Conflicts", std::to_string(task->GetConflicts()).c_str(), 0))
+        return 0;
     for (const auto& [name, value] : task->GetLeftOut()) {
         if (!object->AddField(name.c_str(), value.c_str(), 0))
             return 0;
@@ -360,8 +372,13 @@ int TRV_HarbrookAgent::GetTaskResults(uint32_t taskId, TRV_ConfigObj** counters,
     }
     tagTRV_HBK_COUNTERS values{};
     TRV_HbkProcessManager* manager = task->GetProcessManager();
-    if (manager)
+    if (manager) {
         manager->UpdateCounters(&values);
+    } else {
+        // A task read back after a restart: what its end counted.
+        values.TotalFiles = task->GetTotalFiles();
+        values.TotalSpace = task->GetTotalSpace();
+    }
     auto countersObj = std::make_unique<TRV_ConfigObj>("Counters", nullptr);
     if (!countersObj->IsObjectValid() || !TRV_HbkSerializeCounters(&values, countersObj.get())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetTaskResults: Cannot create counters object");
@@ -373,6 +390,7 @@ int TRV_HarbrookAgent::GetTaskResults(uint32_t taskId, TRV_ConfigObj** counters,
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create results object");
         return 0;
     }
+    task->AddKeptResults(copy.get());
     // A benchmark's figures are in its report, which the server keeps not:
     // they go with the results.
     if (auto* perf = dynamic_cast<TRV_PerfManager*>(manager)) {

@@ -96,9 +96,10 @@ int TRV_HbkWebSrv::GetCommandState(const TRV_CommandInfo* info, tagTRV_HBK_COMMA
         state->Active = IsRunningTaskStatus(state->Status) ? 1 : 0;
         TRV_StrnCpy(state->StatusText, task->GetShortRepStatusString(), sizeof(state->StatusText));
         state->LeftOut = task->GetLeftOutText();
-        state->Files = 0;
-        state->Space = 0;
-        state->Errors = 0;
+        // A task read back after a restart: what its end counted.
+        state->Files = task->GetTotalFiles();
+        state->Space = task->GetTotalSpace();
+        state->Errors = task->GetErrorCount();
         if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
             state->Files = manager->GetTotalFiles();
             state->Space = manager->GetTotalSpace();

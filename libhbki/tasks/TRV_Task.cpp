@@ -1,5 +1,7 @@
 #include "tasks/TRV_Task.h"
 
+#include <string>
+
 #include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
@@ -291,6 +293,19 @@ std::string TRV_Task::GetLeftOutText() const
     return text;
 }
 
+void TRV_Task::AddKeptResults(TRV_ConfigObj* results) const
+{
+    if (!results)
+        return;
+    const uint32_t conflicts = GetConflicts();
+    if (conflicts && !results->IsFieldExists("Conflicts"))
+        results->AddField("Conflicts", std::to_string(conflicts).c_str(), 1);
+    for (const auto& [name, value] : GetLeftOut()) {
+        if (!results->IsFieldExists(name.c_str()))
+            results->AddField(name.c_str(), value.c_str(), 1);
+    }
+}
+
 const char* TRV_Task::GetShortRepStatusString(uint32_t status, int warnings)
 {
     return warnings && status == TRV_TASK_STATUS_COMPLETED ? kWarningsShort : GetShortRepStatusString(status);
@@ -358,10 +373,12 @@ int TRV_Task::Serialize(TRV_ConfigObj* object)
         char progress[TRV_TASK_TEXT] = {};
         m_ProcessManager->BuildProgressString(progress, sizeof(progress));
         SetProgressString(progress);
-    } else {
+    } else if (!m_FromRecord.load()) {
         m_ErrorCount.store(0);
         SetProgressString("");
     }
+    // A task read back after a restart keeps the count and text it was
+    // saved with.
     std::string commandName;
     std::string statusString;
     std::string progressString;
@@ -385,10 +402,21 @@ int TRV_Task::Serialize(TRV_ConfigObj* object)
     object->AddField("StatusString", statusString.c_str(), 1);
     object->AddField("ProgressString", progressString.c_str(), 1);
     object->AddField("ReportId", GetReportId(), 1);
-    // What the run left out, when it left anything.
+    object->AddField("TotalFiles", GetTotalFiles(), 1);
+    object->AddField("TotalSpace", GetTotalSpace(), 1);
+    object->AddField("Conflicts", GetConflicts(), 1);
+    object->AddField("Warnings", static_cast<uint32_t>(m_EndedWithWarnings.load()), 1);
+    // What the run left out, when it left anything: one line for the lists,
+    // and one field each to read back.
     const std::string leftOut = GetLeftOutText();
-    if (!leftOut.empty())
+    if (!leftOut.empty()) {
         object->AddField("LeftOut", leftOut.c_str(), 1);
+        object->DeleteField("LeftOutFields");
+        if (TRV_ConfigObj* fields = object->AddConfigObj("LeftOutFields")) {
+            for (const auto& [name, value] : GetLeftOut())
+                fields->AddField(name.c_str(), value.c_str(), 1);
+        }
+    }
     return 1;
 }
 
@@ -429,6 +457,24 @@ int TRV_Task::Deserialize(const TRV_ConfigObj* object)
     readText("StatusString", m_StatusString);
     readText("ProgressString", m_ProgressString);
     read("ReportId", m_ReportId);
+    m_FromRecord.store(1);
+    read("TotalFiles", m_TotalFiles);
+    read("Conflicts", m_Conflicts);
+    uint64_t totalSpace = 0;
+    if (object->GetField("TotalSpace", &totalSpace))
+        m_TotalSpace.store(totalSpace);
+    uint32_t warnings = 0;
+    if (object->GetField("Warnings", &warnings))
+        m_EndedWithWarnings.store(warnings ? 1 : 0);
+    TRV_ConfigObj* fields = nullptr;
+    if (object->GetField("LeftOutFields", &fields) && fields) {
+        LeftOutList leftOut;
+        for (const TRV_Field* field = fields->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+            if (!field->IsConfigObj() && field->GetName() && field->GetValue())
+                leftOut.emplace_back(field->GetName(), field->GetValue());
+        }
+        SetLeftOut(leftOut);
+    }
     return 1;
 }
 

@@ -138,7 +138,8 @@ public:
     const char* GetTaskTypeName() const { return GetTaskTypeName(GetTaskType()); }
     uint32_t GetRepStatus() const { return GetRepStatus(GetStatus()); }
     // The status texts; a run that completed with something to look at (a
-    // two-way sync's conflicts) says "Completed With Warnings".
+    // two-way sync's conflicts, entries it left out) says "Completed With
+    // Warnings".
     const char* GetRepStatusString() const;
     const char* GetShortRepStatusString() const;
     // 1 when the run completed and its engine's final text said it did so
@@ -155,6 +156,20 @@ public:
     void SetLeftOut(const LeftOutList& fields);
     LeftOutList GetLeftOut() const;
     std::string GetLeftOutText() const;
+    // What the run's end counted, kept with the task's record: a task read
+    // back after a restart has no engine to ask.
+    uint32_t GetTotalFiles() const { return m_TotalFiles.load(); }
+    uint64_t GetTotalSpace() const { return m_TotalSpace.load(); }
+    uint32_t GetConflicts() const { return m_Conflicts.load(); }
+    void SetTotals(uint32_t files, uint64_t space, uint32_t conflicts)
+    {
+        m_TotalFiles.store(files);
+        m_TotalSpace.store(space);
+        m_Conflicts.store(conflicts);
+    }
+    // The kept end as results fields: "Conflicts" (when there were any) and
+    // what was left out, each added where the results do not hold it.
+    void AddKeptResults(TRV_ConfigObj* results) const;
     static const char* GetTaskTypeDescription(uint32_t type);
     static const char* GetTaskTypeName(uint32_t type);
     static uint32_t GetRepStatus(uint32_t status);
@@ -174,7 +189,9 @@ public:
     int CheckStatus(uint32_t status) const;
 
     // The fourteen fields "TaskId" ... "ReportId" (error count and progress
-    // text refreshed from the engine first). 1.
+    // text refreshed from the engine first), then what the run's end kept:
+    // "TotalFiles", "TotalSpace", "Conflicts", "Warnings", "LeftOut" (one
+    // line) and "LeftOutFields" (one field each). 1.
     int Serialize(TRV_ConfigObj* object);
     // The same keys back; a missing key leaves its field. 1.
     int Deserialize(const TRV_ConfigObj* object);
@@ -261,6 +278,10 @@ private:
     std::atomic<uint32_t> m_LastStatus{TRV_TASK_STATUS_IDLE};
     LeftOutList m_LeftOut;  // guarded by m_TextLock
     std::atomic<int> m_EndedWithWarnings{0};
+    std::atomic<uint32_t> m_TotalFiles{0};
+    std::atomic<uint64_t> m_TotalSpace{0};
+    std::atomic<uint32_t> m_Conflicts{0};
+    std::atomic<int> m_FromRecord{0};  // read back by Deserialize
     std::atomic<uint64_t> m_StartTime{0};
     std::atomic<uint32_t> m_StartMode{0};
     std::atomic<uint32_t> m_CommandGroupId{TRV_NO_ID};

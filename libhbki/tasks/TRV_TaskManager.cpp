@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -763,14 +764,22 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         engine->StopProcess(effective);
     else if (engine && effective)
         engine->SetProcessStatus(TRV_STATUS_CANCELED);
-    // How the run ended, taken now: the kind's steps and the report that
-    // follow may leave the engine's final text behind.
-    task->SetEndedWithWarnings(engine && !effective && engine->HasWarnings());
     // What it left out, as its results count it, for the task's list, the
     // process window and the web pages.
-    task->SetLeftOut(engine ? TRV_Task::LeftOutOf(engine->GetResults()) : TRV_Task::LeftOutList());
+    const TRV_Task::LeftOutList leftOut =
+        engine ? TRV_Task::LeftOutOf(engine->GetResults()) : TRV_Task::LeftOutList();
+    task->SetLeftOut(leftOut);
+    TRV_ConfigObj* engineResults = engine ? engine->GetResults() : nullptr;
+    uint32_t conflicts = 0;
+    if (const char* kept = engineResults ? engineResults->GetField("Conflicts") : nullptr)
+        conflicts = static_cast<uint32_t>(strtoul(kept, nullptr, 10));
+    // How the run ended, taken now: the kind's steps and the report that
+    // follow may leave the engine's final text behind. A run that kept
+    // conflicts or left entries out completed with something to look at.
+    task->SetEndedWithWarnings(engine && !effective && (engine->HasWarnings() || conflicts || !leftOut.empty()));
     const uint32_t totalFiles = engine ? engine->GetTotalFiles() : 0;
     const uint64_t totalSpace = engine ? engine->GetTotalSpace() : 0;
+    task->SetTotals(totalFiles, totalSpace, conflicts);
     if (m_UserConfig) {
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         m_UserConfig->AddTotalFiles(totalFiles);

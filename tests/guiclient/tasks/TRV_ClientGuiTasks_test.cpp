@@ -203,6 +203,23 @@ TEST_F(ClientGuiTasks, ATwoWayConflictEndsWithWarningsInTheWindowAndTheRow)
         EXPECT_TRUE(WaitUntil([&] { return dialog->GetStatusLabel()->text().contains("Warnings"); }))
             << dialog->GetStatusLabel()->text().toStdString();
         said = dialog->GetStatusLabel()->text().toStdString();
+        // The conflict count is a row of the window's list, in view.
+        QTreeWidgetItem* conflicts = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            const QList<QTreeWidgetItem*> found = dialog->GetStatusList()->findItems("Conflicts", Qt::MatchExactly, 1);
+            conflicts = found.isEmpty() ? nullptr : found.front();
+            return conflicts != nullptr;
+        }));
+        if (conflicts) {
+            EXPECT_EQ(conflicts->text(2).toStdString(), "1");
+            EXPECT_TRUE(WaitUntil([&] {
+                const QRect shownAt = dialog->GetStatusList()->visualItemRect(conflicts);
+                return dialog->GetStatusList()->viewport()->rect().contains(shownAt.center());
+            })) << dialog->GetStatusList()->topLevelItemCount() << " rows, at "
+                << dialog->GetStatusList()->indexOfTopLevelItem(conflicts) << " "
+                << dialog->GetStatusList()->visualItemRect(conflicts).y() << " in "
+                << dialog->GetStatusList()->viewport()->rect().height();
+        }
         // Longer than the auto-close's half second: it stays.
         open = !WaitUntil([&] { return !dialog->isVisible(); }, 1500);
         TakeScreenshot(dialog, "client_sync_conflict");

@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -892,6 +893,101 @@ TEST_F(HbkServerCommands, ABenchmarksReportOptionsAreRefusedByTheServerRun)
         EXPECT_EQ(run.Output.find("submitted as task"), std::string::npos) << run.Output;
         EXPECT_FALSE(std::filesystem::exists(report));
     }
+}
+
+// A synchronization the server runs, followed with -wait: the report files
+// asked for are written from the task's report, the summary gives the
+// task's own end and error count, and -server_task_status says the same,
+// with what the run left out, before and after a restart of the server.
+TEST_F(HbkServerCommands, AServerSyncWaitedForSavesItsReportsAndSaysHowItEnded)
+{
+    const std::string tree = m_Places.Dir().Path();
+    for (const char* dir : {"fifo", "fifo-copy"})
+        std::filesystem::create_directories(tree + "/" + dir);
+    m_Places.Dir().WriteFile("fifo/a.txt", "kept\n");
+    ASSERT_EQ(mkfifo((tree + "/fifo/pipe").c_str(), 0600), 0);
+    auto line = [](const std::string& name, const std::string& value) {
+        std::string padded = name;
+        padded.resize(30, ' ');
+        return "\n" + padded + " - " + value + "\n";
+    };
+    struct Row {
+        const char* Name;
+        const char* Status;
+        const char* Errors;   // the summary's error count ("" for no line)
+        const char* LeftOut;  // a line of -server_task_status
+    };
+    const Row rows[] = {{"fifo", "Completed With Errors", "1", "Special Files Left Out: 1\n"}};
+    std::map<std::string, std::string> ids, statuses;
+    {
+        ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+        ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+        for (const char* name : {"fifo"}) {
+            const std::string xml = m_Places.Dir().WriteFile(
+                std::string(name) + ".xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='") + name +
+                                                "'>\n  <source>" + tree + "/" + name + "</source>\n  <dest>" + tree +
+                                                "/" + name + "-copy</dest>\n</sync>\n");
+            ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+        }
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.Name);
+            const std::string base = tree + "/" + row.Name + "-report";
+            const ProgramResult run =
+                Harbrook({"-server_execute", row.Name, "-wait", "-save_text_report", base + ".txt",
+                          "-save_csv_report", base + ".csv", "-save_html_report", base + ".html"});
+            EXPECT_EQ(run.ExitCode, 0) << run.Output;
+            for (const char* ext : {".txt", ".csv", ".html"}) {
+                EXPECT_TRUE(std::filesystem::exists(base + ext)) << ext << "\n" << run.Output;
+                EXPECT_NE(run.Output.find(base + ext), std::string::npos) << run.Output;
+            }
+            // The report says how the task ended, as the summary does.
+            std::stringstream csv;
+            csv << std::ifstream(base + ".csv").rdbuf();
+            EXPECT_NE(csv.str().find(std::string("\nStatus,") + row.Status + "\n"), std::string::npos) << csv.str();
+            if (*row.Errors)
+                EXPECT_NE(csv.str().find(std::string("\nErrors,") + row.Errors + "\n"), std::string::npos)
+                    << csv.str();
+            EXPECT_EQ(csv.str().find("\nErrors,0\n"), std::string::npos) << csv.str();
+            EXPECT_NE(run.Output.find(line("Status", row.Status)), std::string::npos) << run.Output;
+            if (*row.Errors)
+                EXPECT_NE(run.Output.find(line("Errors", row.Errors)), std::string::npos) << run.Output;
+            EXPECT_EQ(run.Output.find(line("Errors", "0")), std::string::npos) << run.Output;
+            const size_t at = run.Output.find("submitted as task - ");
+            ASSERT_NE(at, std::string::npos) << run.Output;
+            ids[row.Name] = std::to_string(std::stoul(run.Output.substr(at + 20)));
+            const ProgramResult status = Harbrook({"-server_task_status", "-task", ids[row.Name]});
+            EXPECT_EQ(status.ExitCode, 0) << status.Output;
+            EXPECT_NE(status.Output.find("\n" + std::string(row.Status) + " "), std::string::npos) << status.Output;
+            EXPECT_NE(status.Output.find(row.LeftOut), std::string::npos) << status.Output;
+            EXPECT_EQ(status.Output.find("\nTotal Files: 0\n"), std::string::npos) << status.Output;
+            statuses[row.Name] = status.Output;
+        }
+        // A run that cannot start fails the command with the reason, as a
+        // run of the utility does.
+        std::filesystem::remove_all(tree + "/fifo");
+        const ProgramResult failed = Harbrook({"-server_execute", "fifo", "-wait"});
+        EXPECT_EQ(failed.ExitCode, 1) << failed.Output;
+        EXPECT_NE(failed.Output.find("Source directory does not exist - " + tree + "/fifo\n"), std::string::npos)
+            << failed.Output;
+        server.Signal(SIGTERM);
+        EXPECT_EQ(server.Finish(), 0) << server.Output;
+    }
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const ProgramResult status = Harbrook({"-server_task_status", "-task", ids[row.Name]});
+        EXPECT_EQ(status.ExitCode, 0) << status.Output;
+        EXPECT_NE(status.Output.find("\n" + std::string(row.Status) + " "), std::string::npos) << status.Output;
+        EXPECT_NE(status.Output.find(row.LeftOut), std::string::npos) << status.Output;
+        const std::string& before = statuses[row.Name];
+        const size_t files = before.find("\nTotal Files: ");
+        ASSERT_NE(files, std::string::npos) << before;
+        EXPECT_NE(status.Output.find(before.substr(files, before.find('\n', files) - files)), std::string::npos)
+            << before << "\n---\n" << status.Output;
+    }
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
 }
 
 // -wait of a benchmark the server runs prints its figures, as the utility's

@@ -148,6 +148,17 @@ TEST_F(WebServerTest, WhatARealRunLeftOutAndItsWarningsReachThePages)
          "Hidden Entries Left Out - 1 (names that begin with &quot;.&quot;; -sync_hidden syncs them); "
          "Special Files Left Out - 1",
          "Completed With Errors"},
+        // Hidden entries only: nothing failed, but the run left something
+        // out to look at.
+        {"Live Dots", TRV_CMD_RTSYNC, [](const std::string& source) { std::ofstream(source + "/.dot") << "hidden"; },
+         [](TRV_HbkConfigUser* user, TRV_Command* command, const std::string& source, const std::string& dest) {
+             TRV_RtsOperation settings(user);
+             settings.SetSourceDir(source.c_str());
+             settings.SetDestDir(dest.c_str());
+             return settings.Serialize(command->GetData());
+         },
+         nullptr, true, "Hidden Entries Left Out - 1 (names that begin with &quot;.&quot;; -sync_hidden syncs them)",
+         "Completed With Warnings"},
         // A two-way sync, a.txt edited on both sides between its two runs.
         {"Both Ways", TRV_CMD_SYNC, nullptr,
          [](TRV_HbkConfigUser* user, TRV_Command* command, const std::string& source, const std::string& dest) {

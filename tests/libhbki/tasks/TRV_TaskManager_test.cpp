@@ -245,7 +245,10 @@ const QueueCase kQueueCases[] = {
          ASSERT_EQ(realTime->Serialize(&listed), 1);
          ASSERT_NE(listed.GetField("LeftOut"), nullptr);
          EXPECT_EQ(std::string(listed.GetField("LeftOut")), realTime->GetLeftOutText());
-         EXPECT_STREQ(realTime->GetShortRepStatusString(), "Completed");
+         // A run that left entries out completed with something to look at.
+         EXPECT_STREQ(realTime->GetShortRepStatusString(), "Completed With Warnings");
+         EXPECT_EQ(realTime->GetStatusString(), "Completed With Warnings");
+         EXPECT_STREQ(realTime->GetRepStatusString(), "Operation Completed With Warnings");
 
          ScriptedEngine* syncEngine = run.Engine();
          TRV_TaskRef sync = run.Start("Both Ways", TRV_TASK_TYPE_ANALYZE, syncEngine);
@@ -253,6 +256,43 @@ const QueueCase kQueueCases[] = {
          ASSERT_TRUE(run.WaitStatus(sync, TRV_TASK_STATUS_CANCELED));
          EXPECT_EQ(sync->HasWarnings(), 0);
          EXPECT_EQ(sync->GetLeftOutText(), "");
+     }},
+    {"a run's end read back from its record (a restart) keeps its status, counts, conflicts and left-out fields",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         ScriptedEngine* engine = run.Engine();
+         TRV_TaskRef sync = run.Start("Both Ways", TRV_TASK_TYPE_SYNC, engine);
+         engine->GetResults()->AddField("Conflicts", "2", 1);
+         engine->GetResults()->AddField("Hidden Entries Left Out", "1 (names that begin with \".\")", 1);
+         engine->Finish(TRV_STATUS_COMPLETED);
+         ASSERT_TRUE(run.WaitStatus(sync, TRV_TASK_STATUS_COMPLETED));
+         EXPECT_STREQ(sync->GetShortRepStatusString(), "Completed With Warnings");
+         EXPECT_EQ(sync->GetConflicts(), 2u);
+         EXPECT_EQ(sync->GetTotalFiles(), 7u);
+         TRV_ConfigObj record("Task", nullptr);
+         ASSERT_EQ(sync->Serialize(&record), 1);
+         TRV_Task* restored = new TRV_Task(nullptr);
+         ASSERT_EQ(restored->Deserialize(&record), 1);
+         EXPECT_EQ(restored->GetStatusString(), "Completed With Warnings");
+         EXPECT_STREQ(restored->GetShortRepStatusString(), "Completed With Warnings");
+         EXPECT_STREQ(restored->GetRepStatusString(), "Operation Completed With Warnings");
+         EXPECT_EQ(restored->GetTotalFiles(), sync->GetTotalFiles());
+         EXPECT_EQ(restored->GetTotalSpace(), sync->GetTotalSpace());
+         EXPECT_EQ(restored->GetConflicts(), 2u);
+         EXPECT_EQ(restored->GetLeftOutText(), sync->GetLeftOutText());
+         TRV_ConfigObj results("Results", nullptr);
+         restored->AddKeptResults(&results);
+         ASSERT_NE(results.GetField("Conflicts"), nullptr);
+         EXPECT_STREQ(results.GetField("Conflicts"), "2");
+         ASSERT_NE(results.GetField("Hidden Entries Left Out"), nullptr);
+         EXPECT_STREQ(results.GetField("Hidden Entries Left Out"), "1 (names that begin with \".\")");
+         // Saved again without an engine, the record loses nothing.
+         TRV_ConfigObj again("Task", nullptr);
+         ASSERT_EQ(restored->Serialize(&again), 1);
+         uint32_t files = 0;
+         ASSERT_TRUE(again.GetField("TotalFiles", &files));
+         EXPECT_EQ(files, sync->GetTotalFiles());
+         restored->Release();
      }},
     {"an engine that does not start fails its task",
      [](QueueRun& run) {
