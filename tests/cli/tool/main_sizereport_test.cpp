@@ -173,7 +173,9 @@ P().feed(open(sys.argv[1], encoding='utf-8').read())
         const std::string text = ReadWholeFile(html);
         EXPECT_TRUE(Has(text, "Processed Files:</td><td class='fvalue'>5</td>")) << "five files processed";
         EXPECT_TRUE(Has(text, "Processed Space:</td><td class='fvalue'>10.25 KB</td>")) << "10500 bytes";
-        EXPECT_FALSE(Has(text, "1970")) << "no birth time shows as the epoch";
+        // As a date ("1970/01/01", "01-Jan-1970"), not a figure that holds
+        // those digits (a rate of 19,703 files a second).
+        EXPECT_FALSE(Has(text, "1970/") || Has(text, "-1970")) << "no birth time shows as the epoch";
         // Owners were not collected: the one placeholder.
         EXPECT_TRUE(Has(text, "<td class='uname'>NA</td>"));
         EXPECT_FALSE(Has(text, "---"));

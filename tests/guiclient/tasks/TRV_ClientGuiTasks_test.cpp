@@ -885,12 +885,14 @@ TEST_F(ClientGuiTasks, ReadOnlyRefusalsShowTheServersReasonAndStopNothing)
         ~ModeOff() { s_Server->Harbrook({"-server_set_read_only_mode", "0"}); }
     } modeOff;
     FakePrompt prompt;
-    // The reason starts its line or follows the operation's name.
+    // The reason starts its line (or the line below the operation's) or
+    // follows the operation's name.
     const auto told = [&](const std::string& what) {
         for (const FakePrompt::Asked& asked : prompt.Messages) {
             if (asked.Text.find(what) != std::string::npos &&
                 (asked.Text.find("The server is in read-only mode") != std::string::npos ||
-                 asked.Text.find(": the server is in read-only mode") != std::string::npos))
+                 asked.Text.find(": the server is in read-only mode") != std::string::npos ||
+                 asked.Text.find("\nthe server is in read-only mode") != std::string::npos))
                 return true;
         }
         return false;

@@ -1243,12 +1243,15 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesAnImportBeforeStoppingATask)
 {
     const std::string tree = m_Places.Dir().Path();
     std::filesystem::create_directories(tree + "/home");
-    const std::vector<std::string> hold = HoldCommand("96.5");
-    const std::string sync = HoldXml(tree, hold);
+    // A change monitor runs until it is stopped and changes no file: the
+    // mode going on leaves it running (a task that changes files it stops).
+    const std::string watch = m_Places.Dir().WriteFile(
+        "watch.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<monitor name='Watch'>\n  <inputs "
+                     "mode='SAVED-LIST'><dir>" + tree + "/home</dir></inputs>\n  <detect>FNAME</detect>\n</monitor>\n");
     const std::string docs = DocsXml(tree);
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
-    for (const std::string& xml : {sync, docs})
+    for (const std::string& xml : {watch, docs})
         ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
     const ProgramResult exported = Harbrook({"-server_export_config"});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
@@ -1263,8 +1266,17 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesAnImportBeforeStoppingATask)
     const size_t idAt = analysed.Output.find(submitted);
     ASSERT_NE(idAt, std::string::npos) << analysed.Output;
     const std::string docsTask = std::to_string(atol(analysed.Output.c_str() + idAt + submitted.size()));
-    ASSERT_EQ(Harbrook({"-server_execute", "Hold"}).ExitCode, 0);
-    ASSERT_TRUE(test_support::Eventually([&] { return !ProcessesRunning(hold).empty(); }));
+    ASSERT_EQ(Harbrook({"-server_execute", "Watch"}).ExitCode, 0);
+    const auto watching = [&] {
+        const std::string shown = Harbrook({"-server_show_tasks"}).Output;
+        const size_t row = shown.find("Watch");
+        if (row == std::string::npos)
+            return false;
+        const size_t line = shown.rfind('\n', row);
+        const size_t running = shown.rfind("Running", row);
+        return running != std::string::npos && (line == std::string::npos || running > line);
+    };
+    ASSERT_TRUE(test_support::Eventually(watching));
     ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
     server.Output.clear();
 
@@ -1275,7 +1287,7 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesAnImportBeforeStoppingATask)
     EXPECT_NE(import.Output.find("Cannot import the server configuration - " + backup + "\n"), std::string::npos)
         << import.Output;
     EXPECT_EQ(server.Output.find("Stop All Commands"), std::string::npos) << server.Output;
-    EXPECT_FALSE(ProcessesRunning(hold).empty());
+    EXPECT_TRUE(watching());
 
     struct Step {
         std::vector<std::string> Args;
@@ -1294,8 +1306,6 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesAnImportBeforeStoppingATask)
     const ProgramResult tasks = Harbrook({"-server_show_tasks"});
     EXPECT_NE(tasks.Output.find("Running"), std::string::npos) << tasks.Output;
     EXPECT_NE(tasks.Output.find("Docs"), std::string::npos) << tasks.Output;
-    for (const pid_t pid : ProcessesRunning(hold))
-        kill(pid, SIGKILL);
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Finish(), 0);
 }
