@@ -9,7 +9,10 @@
 
 #include "core/TRV_Errors.h"
 
-int TRV_GetDirFileNames(const char* directory, std::vector<std::string>* names, uint32_t* error)
+namespace {
+
+// Lists the directory: every entry's name, or only the regular files'.
+int ListNames(const char* directory, int regularOnly, std::vector<std::string>* names, uint32_t* error)
 {
     if (error)
         *error = 0;
@@ -38,6 +41,11 @@ int TRV_GetDirFileNames(const char* directory, std::vector<std::string>* names, 
             }
             break;
         }
+        if (!regularOnly) {
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names->push_back(entry->d_name);
+            continue;
+        }
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat st;
@@ -52,4 +60,16 @@ int TRV_GetDirFileNames(const char* directory, std::vector<std::string>* names, 
     if (!result)
         names->clear();
     return result;
+}
+
+}  // namespace
+
+int TRV_GetDirFileNames(const char* directory, std::vector<std::string>* names, uint32_t* error)
+{
+    return ListNames(directory, 1, names, error);
+}
+
+int TRV_GetDirEntryNames(const char* directory, std::vector<std::string>* names, uint32_t* error)
+{
+    return ListNames(directory, 0, names, error);
 }

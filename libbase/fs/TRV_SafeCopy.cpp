@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,73 @@ void CloneFailed(uint64_t device, int osError)
         g_NoClone[count].store(device, std::memory_order_relaxed);
         g_NoCloneCount.store(count + 1, std::memory_order_release);
     }
+}
+
+// The buffer of a copy read and written in user space: one a thread,
+// kept for the thread's next files and never cleared (each read fills what
+// is written out), grown to the largest file it served up to kBufferSize.
+// A copy of many small files then neither allocates nor zeroes a megabyte
+// for each.
+char* CopyBuffer(uint64_t fileSize, size_t* size)
+{
+    constexpr size_t kSmallest = 64u << 10;
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local size_t capacity = 0;
+    const size_t wanted = static_cast<size_t>(std::clamp<uint64_t>(fileSize, kSmallest, kBufferSize));
+    if (capacity < wanted) {
+        buffer.reset(new char[wanted]);
+        capacity = wanted;
+    }
+    *size = capacity;
+    return buffer.get();
+}
+
+// The pairs of file systems (source device, target device) where the
+// kernel refused to copy between them (copy_file_range, and so a reflink):
+// each thread asks once, and copies its later files between them in user
+// space at once, without the two calls that fail. Kept by the thread (a
+// copy's worker: for its run); a failure that concerns the pair of files
+// only does not count.
+constexpr size_t kNoKernelCopyRoom = 16;
+struct NoKernelCopy {
+    uint64_t Source;
+    uint64_t Target;
+};
+thread_local NoKernelCopy g_NoKernelCopy[kNoKernelCopyRoom];
+thread_local size_t g_NoKernelCopyCount = 0;
+
+// The target's device when the source's file system refused a kernel copy
+// to some file system before (0 when it never did: nothing asked).
+uint64_t TargetDeviceToCheck(uint64_t sourceDevice, int targetFd)
+{
+    for (size_t i = 0; i < g_NoKernelCopyCount; ++i) {
+        if (g_NoKernelCopy[i].Source == sourceDevice) {
+            struct stat st {};
+            return fstat(targetFd, &st) == 0 ? static_cast<uint64_t>(st.st_dev) : 0;
+        }
+    }
+    return 0;
+}
+
+bool KernelCopyRefused(uint64_t sourceDevice, uint64_t targetDevice)
+{
+    for (size_t i = 0; targetDevice && i < g_NoKernelCopyCount; ++i) {
+        if (g_NoKernelCopy[i].Source == sourceDevice && g_NoKernelCopy[i].Target == targetDevice)
+            return true;
+    }
+    return false;
+}
+
+void KernelCopyFailed(uint64_t sourceDevice, int targetFd, int osError)
+{
+    // EXDEV: the two are different file systems the kernel cannot copy
+    // between; ENOSYS: a kernel without the call.
+    if ((osError != EXDEV && osError != ENOSYS) || g_NoKernelCopyCount >= kNoKernelCopyRoom)
+        return;
+    struct stat st {};
+    if (fstat(targetFd, &st) != 0 || KernelCopyRefused(sourceDevice, static_cast<uint64_t>(st.st_dev)))
+        return;
+    g_NoKernelCopy[g_NoKernelCopyCount++] = {sourceDevice, static_cast<uint64_t>(st.st_dev)};
 }
 
 }  // namespace
@@ -483,9 +551,12 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
     // to find its end (Commit refuses a copy of another size).
     const uint64_t size = m_SourceSize;
     uint64_t done = 0;
+    // Between file systems that refused a kernel copy before: no reflink
+    // and no kernel copy asked for again.
+    const bool kernelRefused = size > 0 && KernelCopyRefused(m_SourceDevice, TargetDeviceToCheck(m_SourceDevice, m_Fd));
     // A reflink shares the blocks: instant, and no space taken.
     int cloned = 0;
-    if (size > 0 && CloneTried(m_SourceDevice)) {
+    if (size > 0 && !kernelRefused && CloneTried(m_SourceDevice)) {
         if (ioctl(m_Fd, FICLONE, from) == 0)
             cloned = 1;
         else
@@ -494,7 +565,7 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
     int sparse = 0;
     if (!cloned && m_SourceSparse) {
         uint32_t dataError = 0;
-        if (!CopyData(&done, &sparse, &dataError, progress))
+        if (!CopyData(&done, &sparse, &dataError, progress, !kernelRefused))
             return failWith(dataError);
     }
     if (sparse) {
@@ -513,8 +584,11 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
         // copy does not take). A file system without it copies the same.
         if (size > kStep)
             fallocate(m_Fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
-        bool kernel = true;
-        std::vector<char> buffer;
+        bool kernel = !kernelRefused;
+        char* buffer = nullptr;
+        size_t bufferSize = 0;
+        if (!kernel)
+            buffer = CopyBuffer(size, &bufferSize);
         while (done < size) {
             const size_t want = static_cast<size_t>(std::min<uint64_t>(kStep, size - done));
             size_t moved = 0;
@@ -527,7 +601,8 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
                                       errno != EBADF && errno != EPERM))
                         return failWith(TRV_TranslateOsError(errno));
                     kernel = false;  // nothing copied yet: the plain way
-                    buffer.resize(kBufferSize);
+                    KernelCopyFailed(m_SourceDevice, m_Fd, errno);
+                    buffer = CopyBuffer(size, &bufferSize);
                     continue;
                 }
                 if (n == 0)
@@ -537,11 +612,11 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
                 int osError = 0;
                 while (moved < want) {
                     size_t got = 0;
-                    if (!ReadFull(from, buffer.data(), std::min(buffer.size(), want - moved), &got, &osError))
+                    if (!ReadFull(from, buffer, std::min(bufferSize, want - moved), &got, &osError))
                         return failWith(TRV_TranslateOsError(osError));
                     if (got == 0)
                         break;
-                    if (!TRV_WriteFdAll(m_Fd, buffer.data(), got, &osError))
+                    if (!TRV_WriteFdAll(m_Fd, buffer, got, &osError))
                         return failWith(TRV_TranslateOsError(osError));
                     moved += got;
                 }
@@ -565,7 +640,7 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
     return 1;
 }
 
-int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const Progress& progress)
+int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const Progress& progress, int kernelCopy)
 {
     // The data of a sparse source only, found with SEEK_DATA and SEEK_HOLE,
     // each at its own offset: the holes stay holes in the copy (as "cp -a"
@@ -574,7 +649,8 @@ int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const P
     *done = 0;
     const int from = m_SourceFd;
     const off_t size = static_cast<off_t>(m_SourceSize);
-    std::vector<char> buffer;
+    char* buffer = nullptr;
+    size_t bufferSize = 0;
     off_t at = 0;
     while (at < size) {
         off_t data = lseek(from, at, SEEK_DATA);
@@ -597,7 +673,9 @@ int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const P
             hole = size;
         off_t in = data;
         off_t out = data;
-        bool kernel = true;
+        bool kernel = kernelCopy != 0;
+        if (!kernel && !buffer)
+            buffer = CopyBuffer(m_SourceSize, &bufferSize);
         while (in < hole) {
             const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kStep), hole - in));
             ssize_t n = 0;
@@ -608,7 +686,8 @@ int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const P
                 if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
                               errno == EBADF || errno == EPERM)) {
                     kernel = false;
-                    buffer.resize(kBufferSize);
+                    KernelCopyFailed(m_SourceDevice, m_Fd, errno);
+                    buffer = CopyBuffer(m_SourceSize, &bufferSize);
                     continue;
                 }
                 if (n < 0) {
@@ -616,7 +695,7 @@ int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const P
                     return 0;
                 }
             } else {
-                n = pread(from, buffer.data(), std::min(want, buffer.size()), in);
+                n = pread(from, buffer, std::min(want, bufferSize), in);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0) {
@@ -624,7 +703,7 @@ int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const P
                     return 0;
                 }
                 for (ssize_t put = 0; put < n;) {
-                    const ssize_t w = pwrite(m_Fd, buffer.data() + put, static_cast<size_t>(n - put), out + put);
+                    const ssize_t w = pwrite(m_Fd, buffer + put, static_cast<size_t>(n - put), out + put);
                     if (w < 0 && errno == EINTR)
                         continue;
                     if (w <= 0) {
@@ -671,8 +750,10 @@ int TRV_SafeCopy::SameContent(uint32_t* error) const
         return 0;
     }
     FdCloser guardB(b);
-    std::vector<char> first(kBufferSize);
-    std::vector<char> second(kBufferSize);
+    // No larger than the file (one read more finds the end).
+    const size_t length = static_cast<size_t>(std::clamp<uint64_t>(m_SourceSize + 1, 4096, kBufferSize));
+    std::vector<char> first(length);
+    std::vector<char> second(length);
     for (;;) {
         size_t gotA = 0;
         size_t gotB = 0;

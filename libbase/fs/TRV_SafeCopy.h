@@ -184,8 +184,9 @@ private:
     int TakeSource(int sourceFd, const char* source, uint32_t* error);
     int SameContent(uint32_t* error) const;
     void CloseSource();
-    // The data of a sparse source, its holes kept (done: 1 when it could).
-    int CopyData(uint64_t* copied, int* done, uint32_t* error, const Progress& progress);
+    // The data of a sparse source, its holes kept (done: 1 when it could);
+    // kernelCopy 0: in user space from the start.
+    int CopyData(uint64_t* copied, int* done, uint32_t* error, const Progress& progress, int kernelCopy);
     // The content from the open source into the temporary file.
     int CopyContent(uint32_t* error, const Progress& progress, uint64_t* copied);
     // The rename of Commit; 1, or 0 with the error (the temporary file kept

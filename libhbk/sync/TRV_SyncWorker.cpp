@@ -9,7 +9,6 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_Digest.h"
 #include "digest/TRV_Signature.h"
-#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileMetaData.h"
@@ -216,13 +215,11 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         return 0;
     }
     const std::string target = GetTargetDir()->EntryPath(to.substr(slash + 1));
-    // The temporaries this copy may make are recorded before they are:
-    // a later run removes what a killed one left, and nothing else.
+    // The temporaries this worker makes in the directory are recorded
+    // before its first one is (once a run): a later run removes what a
+    // killed one left, and nothing else.
     TRV_SyncTempJournal* journal = m_Manager->GetTempJournal();
-    if (!journal->Record(TempName(to, GetTempTag()),
-                         TRV_AtomicFile::TempPrefix(slash == 0 ? std::string("/") : to.substr(0, slash),
-                                                    to.substr(slash + 1)),
-                         &error)) {
+    if (!journal->Record(slash == 0 ? std::string("/") : to.substr(0, slash), GetTempTag(), &error)) {
         SetTargetDir(nullptr);
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;

@@ -543,9 +543,13 @@ TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
         SetUnixTimes(d + "/" + name, ::time(nullptr) - 60);
         std::ofstream(journal, std::ios::app) << "T " << d << "/" << name << "\n";
     }
-    // A user's file named as a temporary of a writer that is gone.
+    // A user's file named as a temporary of a writer that is gone, and one
+    // named as one of the killed run's, of a worker it never had, mirrored
+    // into a directory that run recorded.
     const std::string notes = ".notes.txt." + std::to_string(EndedProcess()) + "-1-1.hbkftc";
     WriteFile(s + "/" + notes, "user data");
+    const std::string alike = ".alike.txt." + std::to_string(killed) + "-1-999.hbkftc";
+    WriteFile(s + "/" + alike, "user data too");
 
     ProgramResult next = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"});
     EXPECT_EQ(next.ExitCode, 0) << next.Output;
@@ -556,10 +560,11 @@ TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
     }
     std::vector<std::string> temps = SyncTemporaries(d);
     std::sort(temps.begin(), temps.end());
-    std::vector<std::string> expected = {working, notes};
+    std::vector<std::string> expected = {working, notes, alike};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(temps, expected) << left.size() << " left by the killed run";
     EXPECT_EQ(ReadWholeFile(d + "/" + notes), "user data");
+    EXPECT_EQ(ReadWholeFile(d + "/" + alike), "user data too");
     EXPECT_EQ(ReadWholeFile(s + "/" + notes), "user data");
     EXPECT_FALSE(fs::exists(s + "/" + working));
     EXPECT_GE(SummaryCount(next.Output, "Temporaries Of A Killed Run Removed"), static_cast<long>(left.size()) + 1)

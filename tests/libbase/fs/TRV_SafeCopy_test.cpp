@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/TRV_Errors.h"
@@ -428,4 +431,68 @@ TEST(TRV_SafeCopy, MoveToAnotherFileSystemSurvivesAKill)
         }
         EXPECT_EQ(moved, killAt == 0);
     }
+}
+
+// Copies to another file system (a tmpfs mounted in a mount namespace of
+// the test's own) go through user space with one buffer a thread, reused
+// and never cleared, once the kernel refused the pair: each copy is its
+// source exactly, whatever the size of the file before it, a sparse one
+// keeps its holes, and a verified copy compares equal.
+TEST(TRV_SafeCopy, CopiesToAnotherFileSystemOneAfterAnother)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a mount namespace needs root";
+    TempDir dir;
+    const std::vector<size_t> sizes = {(3u << 20) + 5, 1, 0, 70000, (1u << 20) + 3, 4096, 5000, 100, (2u << 20) + 7};
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        sources.push_back(dir.WriteFile("s" + std::to_string(i), Content(sizes[i], static_cast<char>('a' + i))));
+    // Data, a hole of 2 MiB, data, a hole to the end.
+    const std::string sparse = dir / "sparse";
+    {
+        const int fd = open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block = Content(8192, 'z');
+        ASSERT_EQ(pwrite(fd, block.data(), block.size(), 0), static_cast<ssize_t>(block.size()));
+        ASSERT_EQ(pwrite(fd, block.data(), block.size(), 2 << 20), static_cast<ssize_t>(block.size()));
+        ASSERT_EQ(ftruncate(fd, 4 << 20), 0);
+        close(fd);
+    }
+    const std::string point = dir / "fs";
+    ASSERT_EQ(mkdir(point.c_str(), 0755), 0);
+    const std::string report = dir / "report";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m") != 0)
+            _exit(2);
+        std::string out;
+        auto copy = [&](const std::string& source, const std::string& name, uint32_t flags) {
+            const std::string target = point + "/" + name;
+            uint32_t error = 0;
+            if (!TRV_SafeCopy::CopyFile(source.c_str(), target.c_str(), flags, &error))
+                out += name + ": not copied, error " + std::to_string(error) + "\n";
+            else if (Slurp(target) != Slurp(source))
+                out += name + ": another content\n";
+            return target;
+        };
+        for (size_t i = 0; i < sources.size(); ++i)
+            copy(sources[i], "t" + std::to_string(i), i % 2 ? TRV_SAFE_COPY_VERIFY : 0);
+        struct stat st {};
+        if (stat(copy(sparse, "sparse", 0).c_str(), &st) != 0 || st.st_blocks * 512 > (1 << 20))
+            out += "sparse: its holes filled\n";
+        // Another thread learns the pair for itself.
+        std::thread([&]() { copy(sources[4], "other-thread", 0); }).join();
+        std::ofstream(report) << out;
+        umount2(point.c_str(), MNT_DETACH);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no tmpfs in a mount namespace of its own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Slurp(report), "");
 }

@@ -1,15 +1,48 @@
 // The journal of a pair's temporaries: what one run recorded is known to
 // the next (and to a run that reads it while another appends), names that
 // were never recorded are not, and compaction keeps only what still names
-// an entry.
+// an entry or may still be made by a run at work.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "sync/TRV_SyncTempJournal.h"
 #include "support/TempDir.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t LineCount(const std::string& path)
+{
+    const std::string text = ReadAll(path);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
 
 TEST(SyncTempJournal, OnlyWhatARunRecordedIsATemporary)
 {
@@ -24,7 +57,7 @@ TEST(SyncTempJournal, OnlyWhatARunRecordedIsATemporary)
     TRV_SyncTempJournal reader;
     reader.Load(file);
     uint32_t error = 0;
-    ASSERT_TRUE(writer.Record(a + "/.f.txt.4000000-1-0.hbkftc", a + "/.f.txt.hbk-tmp-4000000-", &error)) << error;
+    ASSERT_TRUE(writer.Record(a, "4000000-1-0", &error)) << error;
     // Another run reads what was appended since it loaded.
     EXPECT_TRUE(reader.IsRecorded(a + "/.f.txt.4000000-1-0.hbkftc"));
     EXPECT_TRUE(reader.IsRecorded(a + "/.f.txt.hbk-tmp-4000000-Ab12Cd"));
@@ -42,6 +75,112 @@ TEST(SyncTempJournal, OnlyWhatARunRecordedIsATemporary)
     // No data directory: nothing recorded, nothing known.
     TRV_SyncTempJournal none;
     none.Load(std::string());
-    EXPECT_TRUE(none.Record(a + "/x", std::string(), &error));
+    EXPECT_TRUE(none.Record(a, "4000000-1-0", &error));
     EXPECT_FALSE(none.IsRecorded(a + "/x"));
+    EXPECT_FALSE(none.IsRecorded(a + "/.x.4000000-1-0.hbkftc"));
+}
+
+// A worker's record covers every temporary it names in the directory, and
+// nothing in another directory or of another worker; it is written once a
+// run, however many files the worker copies there.
+TEST(SyncTempJournal, OneRecordAWorkerAndDirectory)
+{
+    TempDir tmp;
+    const std::string file = tmp / "data/sync/ABC.temps";
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "A/b";
+    std::filesystem::create_directories(b);
+    TRV_SyncTempJournal writer;
+    writer.Load(file);
+    uint32_t error = 0;
+    for (int i = 0; i < 500; ++i)
+        ASSERT_TRUE(writer.Record(a, "4000000-1-0", &error)) << error;
+    ASSERT_TRUE(writer.Record(b, "4000000-1-1", &error)) << error;
+    ASSERT_TRUE(writer.Record(b, "4000000-1-1", &error)) << error;
+    EXPECT_EQ(LineCount(file), 4u) << ReadAll(file);
+
+    TRV_SyncTempJournal reader;
+    reader.Load(file);
+    struct Case {
+        std::string Path;
+        bool Recorded;
+    } cases[] = {
+        {a + "/.f1.bin.4000000-1-0.hbkftc", true},
+        {a + "/.f99.bin.4000000-1-0.hbkftc", true},
+        {a + "/f1.bin.4000000-1-0.hbkftc", true},  // an older build's name
+        {a + "/.f1.bin.hbk-tmp-4000000-Zz09aB", true},
+        {b + "/.g.bin.4000000-1-1.hbkftc", true},
+        {b + "/.g.bin.hbk-tmp-4000000-Zz09aB", true},
+        // Another worker, run or process, another directory.
+        {a + "/.f1.bin.4000000-1-1.hbkftc", false},
+        {a + "/.f1.bin.4000000-2-0.hbkftc", false},
+        {a + "/.f1.bin.4000001-1-0.hbkftc", false},
+        {a + "/.f1.bin.hbk-tmp-4000001-Zz09aB", false},
+        {b + "/.g.bin.4000000-1-0.hbkftc", false},
+        {tmp / ".f1.bin.4000000-1-0.hbkftc", false},
+        // Not a temporary's name.
+        {a + "/f1.bin", false},
+        {a + "/.f1.bin.4000000-1-0.hbkftc.x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reader.IsRecorded(c.Path), c.Recorded) << c.Path;
+}
+
+// Compaction reads each directory once and keeps a line while the
+// directory holds a temporary it names (a link or a pipe counts), or while
+// the run that wrote it may still be at work; this run's lines without an
+// entry go, and so do those of a process that has ended. The lines of an
+// earlier build's journal are kept by the same measure.
+TEST(SyncTempJournal, CompactionKeepsWhatAKilledOrRunningRunNeeds)
+{
+    TempDir tmp;
+    const std::string file = tmp / "data/sync/ABC.temps";
+    const std::string kept = tmp / "kept";
+    const std::string empty = tmp / "empty";
+    std::filesystem::create_directories(kept);
+    std::filesystem::create_directories(empty);
+    const std::string self = std::to_string(getpid());
+    const std::string ended = std::to_string(EndedProcess());
+
+    TRV_SyncTempJournal run;
+    run.Load(file);
+    TRV_SyncTempJournal other;  // a run of this process still at work
+    other.Load(file);
+    uint32_t error = 0;
+    ASSERT_TRUE(run.Record(kept, self + "-1-0", &error)) << error;
+    ASSERT_TRUE(run.Record(empty, self + "-1-0", &error)) << error;
+    ASSERT_TRUE(other.Record(empty, self + "-2-0", &error)) << error;
+    // A killed process's lines, and an earlier build's.
+    std::ofstream(file, std::ios::app) << "C " << ended << "-1-3 1 " << kept << "\n"
+                                       << "C " << ended << "-1-4 1 " << empty << "\n"
+                                       << "T " << kept << "/.old.bin." << ended << "-1-0.hbkftc\n"
+                                       << "T " << empty << "/.old.bin." << ended << "-1-0.hbkftc\n";
+    std::ofstream(kept + "/.old.bin." + ended + "-1-0.hbkftc") << "half";
+    ASSERT_EQ(symlink("target", (kept + "/.l." + self + "-1-0.hbkftc").c_str()), 0);
+    ASSERT_EQ(mkfifo((kept + "/.p." + ended + "-1-3.hbkftc").c_str(), 0600), 0);
+
+    run.Compact();
+    TRV_SyncTempJournal next;
+    next.Load(file);
+    struct Case {
+        std::string Path;
+        bool Recorded;
+    } cases[] = {
+        {kept + "/.x." + self + "-1-0.hbkftc", true},
+        {empty + "/.x." + self + "-1-0.hbkftc", false},
+        {empty + "/.x." + self + "-2-0.hbkftc", true},
+        {kept + "/.x." + ended + "-1-3.hbkftc", true},
+        {empty + "/.x." + ended + "-1-4.hbkftc", false},
+        {kept + "/.old.bin." + ended + "-1-0.hbkftc", true},
+        {empty + "/.old.bin." + ended + "-1-0.hbkftc", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(next.IsRecorded(c.Path), c.Recorded) << c.Path << "\n" << ReadAll(file);
+
+    // The other run over, its directory empty: nothing of it stays.
+    other.Compact();
+    TRV_SyncTempJournal last;
+    last.Load(file);
+    EXPECT_FALSE(last.IsRecorded(empty + "/.x." + self + "-2-0.hbkftc")) << ReadAll(file);
+    EXPECT_TRUE(last.IsRecorded(kept + "/.x." + self + "-1-0.hbkftc")) << ReadAll(file);
 }

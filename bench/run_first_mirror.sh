@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The first mirror beside rsync and beside other builds: `harbrook -sync
+# -source SRC -dest DST` of a tree of N small files (100,000 of 0 to 4 KiB
+# in 1,100 directories) and B large ones (200 of 10 MiB) into a destination
+# that is not there yet, beside `rsync -a --delete SRC/ DST/` and the
+# harbrook of each --baseline (a build before a change: NAME=PATH of its
+# program). Every program's mirror is checked equal to the source first
+# (diff -r). Then R interleaved rounds (bench/rounds.py, the destination
+# removed before each run): wall and processor time of each, and this
+# build's ratios to each. Each harbrook has a configuration and data
+# directory of its own (the two-way state and the journal of temporaries
+# live there). Hot cache, on the file system of TMPDIR.
+#
+#   bash bench/run_first_mirror.sh [--files N] [--dirs D] [--big B] [--big-mb MB]
+#       [--rounds R] [--baseline NAME=PATH ...] [--keep]
+# HBK_BUILD names the release tree (default build/release); HARBROOK names
+# the program instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source bench/common.sh
+
+files=100000
+dirs=1100
+big=200
+big_mb=10
+rounds=5
+keep=0
+baselines=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --files) files=$2; shift 2 ;;
+    --dirs) dirs=$2; shift 2 ;;
+    --big) big=$2; shift 2 ;;
+    --big-mb) big_mb=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --baseline) baselines+=("$2"); shift 2 ;;
+    --keep) keep=1; shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+if ! command -v rsync > /dev/null; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rsync > /dev/null
+fi
+[ -n "${HARBROOK:-}" ] || HARBROOK=$(bench_program harbrook)
+work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_mirror.XXXXXX")
+if [ "$keep" = 1 ]; then
+    trap 'echo "trees kept under $work"' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+echo "generating $files files of 0 to 4 KiB in $dirs directories and $big of $big_mb MiB under $work ..."
+python3 bench/small_tree.py "$work/src" "$files" "$dirs" "$big" "$big_mb"
+du -sh "$work/src" | awk '{print "source: " $1}'
+sync
+dst=$work/dst
+
+# A harbrook with a configuration and data directory of its own.
+with_env() {
+    local name=$1 program=$2 home=$work/env-$1
+    mkdir -p "$home/config" "$home/home" "$home/state" "$home/conf"
+    echo "env XDG_CONFIG_HOME=$home/config HOME=$home/home HARBROOK_STATE_DIR=$home/state HARBROOK_CONF_DIR=$home/conf $program"
+}
+runs=("now=$(with_env now "$HARBROOK") -sync -source $work/src -dest $dst")
+for item in "${baselines[@]}"; do
+    runs+=("${item%%=*}=$(with_env "${item%%=*}" "${item#*=}") -sync -source $work/src -dest $dst")
+done
+runs+=("rsync -a --delete=rsync -a --delete $work/src/ $dst/")
+
+# Every mirror equals the source.
+for item in "${runs[@]}"; do
+    rm -rf "$dst"
+    # shellcheck disable=SC2086
+    ${item#*=} > /dev/null
+    diff -r "$work/src" "$dst" > /dev/null || { echo "the mirror of ${item%%=*} differs from the source" >&2; exit 1; }
+done
+echo "every mirror equals its source (diff -r)"
+machine_note
+args=()
+for item in "${runs[@]}"; do
+    args+=(--run "$item")
+done
+python3 bench/rounds.py --rounds "$rounds" --before-each "rm -rf $dst" \
+    --title "first mirror of $files files of 0 to 4 KiB and $big of $big_mb MiB" "${args[@]}"
