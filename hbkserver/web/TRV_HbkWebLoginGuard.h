@@ -64,6 +64,8 @@ private:
     struct Record {
         // The last failures, at most the set number, oldest first.
         std::vector<int64_t> Failures;
+        // Its place in m_ByAge (the order of the last failures).
+        uint64_t Age = 0;
     };
     // The seconds left of the key's back-off, 0 when it has none.
     int64_t Blocked(const std::string& key, int64_t now);
@@ -71,10 +73,16 @@ private:
     // Drops the records whose last failure is older than both the window
     // and the back-off: they hold back nothing any more.
     void DropSpent(int64_t now);
+    // Drops the key's record (and its place in m_ByAge).
+    void Erase(const std::string& key);
     int64_t Now() const;
 
     std::mutex m_Lock;
     std::map<std::string, Record> m_Records;
+    // The records' keys by the order of their last failure, oldest first:
+    // a full table drops the oldest.
+    std::map<uint64_t, std::string> m_ByAge;
+    uint64_t m_NextAge = 1;
     // The names' logins without a device cookie under way.
     std::map<std::string, uint32_t> m_Pending;
     uint32_t m_Failures = 5;

@@ -158,6 +158,42 @@ TEST(TRV_HbkWebLoginGuard, AFloodsSpentRecordsAreGivenBack)
     guard.Clear();
 }
 
+// A full table drops the records whose last failure is the oldest, whatever
+// their keys: the administrator's name, backed off after an older flood of
+// other names, stays backed off while a newer flood fills the table again.
+TEST(TRV_HbkWebLoginGuard, AFullTableDropsTheOldestRecords)
+{
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    int64_t now = 5000;
+    guard.Clear();
+    guard.SetClock([&now] { return now; });
+    guard.Configure(5, 60, 60);
+    const auto flood = [&guard](int first, int count) {
+        for (int i = first; i < first + count; ++i)
+            guard.Failed("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250),
+                         "guess" + std::to_string(i));
+    };
+    // An older flood: three records a failure, 9,990 in all.
+    flood(0, 3330);
+    now += 1;
+    for (int i = 1; i <= 5; ++i)
+        guard.Failed("10.0.0." + std::to_string(i), "admin");
+    ASSERT_EQ(guard.IsNameBlocked("admin"), 1);
+    // A newer flood, 6,000 records more than the table has room for.
+    now += 1;
+    flood(3330, 2000);
+    EXPECT_EQ(guard.RecordCount(), 10000u);
+    uint32_t left = 0;
+    EXPECT_EQ(guard.IsNameBlocked("admin", &left), 1) << "the administrator's name is newer than the old flood";
+    EXPECT_EQ(left, 59u);
+    EXPECT_EQ(guard.HasFailed("10.0.0.5", "admin"), 1);
+    EXPECT_EQ(guard.HasFailed("10.1.0.0", "guess0"), 0) << "the oldest went first";
+    EXPECT_EQ(guard.HasFailed("10.1.13.79", "guess3329"), 1) << "the old flood's newest stay";
+    EXPECT_EQ(guard.HasFailed("10.1.21.79", "guess5329"), 1);
+    guard.SetClock(nullptr);
+    guard.Clear();
+}
+
 TEST(TRV_HbkWebLogin, KeepsOnlyAVerifierAndChecksNameAndPassword)
 {
     TempDir dir;
