@@ -29,6 +29,7 @@
 #include "fs/TRV_Users.h"
 #include "net/TRV_TlsPolicy.h"
 #include "net/private/TRV_Mhd.h"
+#include "text/TRV_Time.h"
 #include "text/TRV_UrlEscape.h"
 
 namespace {
@@ -116,7 +117,7 @@ void SendHandshakeAlert()
     t_TlsSocket = -1;
 }
 
-void LogFromLibrary(void*, const char* format, va_list args)
+void LogFromLibrary(void* cls, const char* format, va_list args)
 {
     char text[512];
     vsnprintf(text, sizeof(text), format, args);
@@ -125,8 +126,15 @@ void LogFromLibrary(void*, const char* format, va_list args)
         text[length - 1] = '\0';
     if (strstr(text, "handshake"))
         SendHandshakeAlert();
-    TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
+    if (cls)
+        static_cast<TRV_HttpServer*>(cls)->LibraryMessage(text);
+    else
+        TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
 }
+
+// Lines of the library written a minute at most, and texts counted apart.
+constexpr uint32_t kLibraryLinesPerMinute = 10;
+constexpr size_t kLibraryTextsKept = 64;
 
 // The file of a file reply, open for reading, or -1. Non-blocking, so that
 // a FIFO put in the file's place cannot hold the connection's thread.
@@ -147,6 +155,18 @@ int OpenReplyFile(const TRV_HttpReply& reply)
 }
 
 }  // namespace
+
+// The library's messages of the current minute: the texts written (their
+// count of those unwritten since) and the unwritten ones of texts past the
+// bound.
+struct TRV_HttpServer::LibraryLog {
+    std::mutex Lock;
+    std::function<int64_t()> Milliseconds;
+    int64_t Minute = -1;
+    uint32_t Written = 0;
+    std::map<std::string, uint32_t> Texts;
+    uint32_t Other = 0;
+};
 
 struct TRV_HttpServer::Connection {
     struct MHD_Connection* Handle = nullptr;
@@ -741,7 +761,8 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
 TRV_HttpServer::TRV_HttpServer(const char* version)
     : m_Version(version ? version : ""),
       m_Pool(std::make_unique<TRV_HttpConnectionPool>()),
-      m_Work(std::make_unique<TRV_HttpWorkQueue>())
+      m_Work(std::make_unique<TRV_HttpWorkQueue>()),
+      m_LibraryLog(std::make_unique<LibraryLog>())
 {
     SetObjectValid(1);
 }
@@ -749,6 +770,65 @@ TRV_HttpServer::TRV_HttpServer(const char* version)
 TRV_HttpServer::~TRV_HttpServer()
 {
     StopAll();
+}
+
+void TRV_HttpServer::SetLibraryLogClock(std::function<int64_t()> milliseconds)
+{
+    std::lock_guard<std::mutex> guard(m_LibraryLog->Lock);
+    m_LibraryLog->Milliseconds = std::move(milliseconds);
+}
+
+void TRV_HttpServer::LibraryMessage(const char* text)
+{
+    LibraryLog& log = *m_LibraryLog;
+    uint32_t unwritten = 0, kinds = 0, most = 0;
+    std::string mostText;
+    bool write = false;
+    {
+        std::lock_guard<std::mutex> guard(log.Lock);
+        const int64_t ms =
+            log.Milliseconds ? log.Milliseconds() : static_cast<int64_t>(TRV_GetTickCountUs() / 1000);
+        const int64_t minute = ms / 60000;
+        if (minute != log.Minute) {
+            for (const auto& [seen, count] : log.Texts) {
+                unwritten += count;
+                kinds += count ? 1 : 0;
+                if (count > most) {
+                    most = count;
+                    mostText = seen;
+                }
+            }
+            unwritten += log.Other;
+            kinds += log.Other ? 1 : 0;
+            log.Minute = minute;
+            log.Written = 0;
+            log.Texts.clear();
+            log.Other = 0;
+        }
+        const auto found = log.Texts.find(text);
+        if (found == log.Texts.end() && log.Written < kLibraryLinesPerMinute && log.Texts.size() < kLibraryTextsKept) {
+            log.Texts.emplace(text, 0);
+            ++log.Written;
+            write = true;
+        } else if (found != log.Texts.end()) {
+            ++found->second;
+        } else if (log.Texts.size() < kLibraryTextsKept) {
+            log.Texts.emplace(text, 1);
+        } else {
+            ++log.Other;
+        }
+    }
+    if (unwritten && most)
+        TRV_REPORT(TRV_LEVEL_DEBUG,
+                   "HTTP server: %u more messages of %u kinds in the last minute, not written one by one (%u of "
+                   "them \"%s\")",
+                   unwritten, kinds, most, mostText.c_str());
+    else if (unwritten)
+        TRV_REPORT(TRV_LEVEL_DEBUG,
+                   "HTTP server: %u more messages of %u kinds in the last minute, not written one by one", unwritten,
+                   kinds);
+    if (write)
+        TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
 }
 
 int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& settings, uint32_t* error)
@@ -856,7 +936,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         std::min<uint64_t>(libraryLimit, uint64_t{settings.PerAddressLimit} * 2));
     if (m_Secure)
         daemon = TRV_Mhd().MHD_start_daemon(
-            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
+            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, this,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, libraryLimit,
@@ -869,7 +949,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_HTTPS_PRIORITIES, TRV_TlsPolicy::GnuTlsPriorities(), MHD_OPTION_END);
     else
         daemon = TRV_Mhd().MHD_start_daemon(
-            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
+            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, this,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, libraryLimit,

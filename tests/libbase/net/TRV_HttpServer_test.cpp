@@ -21,6 +21,7 @@
 #include "support/Eventually.h"
 #include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "support/TlsProbe.h"
 
@@ -944,4 +945,44 @@ TEST(TRV_HttpServer, HttpsTakesOnlyTls12And13WithForwardSecretAeadSuites)
             EXPECT_TRUE(tls_probe::AlertReceived(output)) << test.What << "\n" << output;
         }
     }
+}
+
+// Connections that break off their TLS handshake make the HTTP library
+// write a message each: they are written once per text and minute, and the
+// next minute begins with one line of those left unwritten.
+TEST(TRV_HttpServer, TheLibrarysMessagesAreWrittenOnceATextAMinute)
+{
+    TempDir dir;
+    tagTRV_HTTP_SETTINGS tls;
+    tls.CertificateFile = dir / "web.crt";
+    tls.KeyFile = dir / "web.key";
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(tls.KeyFile, tls.CertificateFile));
+    TestHttpServer server(dir / "a.txt");
+    auto now = std::make_shared<std::atomic<int64_t>>(0);
+    server.SetLibraryLogClock([now] { return now->load(); });
+    uint32_t error = 0;
+    ASSERT_EQ(server.StartProcess(0, tls, &error), 1) << error;
+    TRV_SetReportLevel(TRV_LEVEL_DEBUG);
+    struct LevelAfter {
+        ~LevelAfter() { TRV_SetReportLevel(TRV_LEVEL_INFO); }
+    } level;
+    ReportCapture capture;
+    // Plain HTTP on the TLS port: no handshake, a message of the library.
+    const auto breakOff = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int fd = http_test::Open(server.GetPort(), "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            ASSERT_GE(fd, 0);
+            http_test::ReadToClose(fd, 10000);
+            close(fd);
+        }
+    };
+    breakOff(30);
+    const std::vector<std::string> lines = capture.Holding("HTTP server: ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 3u) << lines.front();
+    now->store(60000);
+    breakOff(1);
+    EXPECT_TRUE(test_support::Eventually([&] { return capture.Contains("in the last minute, not written one by one"); }))
+        << lines.front();
+    EXPECT_LE(capture.Holding("HTTP server: ").size(), 2 * lines.size() + 1);
 }
