@@ -17,17 +17,24 @@
 // - idle after a reply, waiting for its next request: the keep-alive time,
 //   shortened while more than half the connections are in use.
 // A connection past its time has its socket shut down; the server's
-// library then closes it. When every connection is in use, a new one from
-// an address that holds fewer connections than another takes a place: the
-// connection waiting longest (headers, body or idle) of the addresses that
-// hold the most goes, or one of theirs whose reply is slower than the
-// reply's minimum rate (or that takes none of a reply waiting in its
-// socket). From an address that holds only one more than the newcomer's,
-// a connection goes only after its turn (a second in its phase) or for a
+// library then closes it. When every connection is in use, a new one takes
+// a place: first that of the connection that has sent no request line (no
+// byte, a part of a line, or a TLS handshake not finished) for half a
+// second or more, whatever its address holds: of the network that holds
+// the most, the longest silent of them. Otherwise, for a new one of an
+// address that holds fewer connections than a network: the connection
+// waiting longest (headers, body or idle) of the networks that hold the
+// most goes, or one of theirs whose reply is slower than the reply's
+// minimum rate (or that takes none of a reply waiting in its socket). From
+// a network that holds only one more than the newcomer's address, a
+// connection goes only after its turn (a second in its phase) or for a
 // slow reply: two addresses never trade a place back and forth faster than
-// a request on it is answered. Otherwise a new one of an address that holds none gets a place
-// beyond the bound, up to half as many again; beyond that it is shut down
-// at once.
+// a request on it is answered. Otherwise a new one of an address that
+// holds none gets a place beyond the bound, up to half as many again;
+// beyond that it takes the place of the longest silent connection however
+// short its silence, and without one it is shut down at once. Networks: an
+// IPv4 address is counted in its /24, an IPv6 address in its /64
+// (NetworkOf), so that one host with many addresses holds as one.
 //
 // The server owns one; its connection threads call the phase changes, and
 // the pool's own thread (started with Lock, stopped with Unlock) closes the
@@ -106,6 +113,10 @@ public:
     // Open connections whose reply was behind its minimum rate at the last
     // look.
     uint32_t GetSlowReplyCount();
+    // The network an address is counted in where the connections a client
+    // holds decide: its /24 (IPv4, an IPv4-mapped IPv6 address too) or its
+    // /64 (IPv6).
+    static std::string NetworkOf(const std::string& address);
     // Tests: the clock in milliseconds.
     void SetClock(std::function<int64_t()> milliseconds);
     // Tests: what a socket tells of its reply.
@@ -116,6 +127,10 @@ public:
 private:
     struct Entry {
         std::string Address;
+        // Its network (NetworkOf).
+        std::string Network;
+        // A request line came (the TLS handshake is done then too).
+        bool Spoke = false;
         int Socket = -1;
         Phase State = Phase::Headers;
         int64_t Since = 0;
@@ -153,11 +168,19 @@ private:
     // The connection to close for a new one of an address holding held
     // connections, or null.
     Entry* Victim(uint32_t held);
+    // The connection that has sent no request line for least ms or more,
+    // of the network that holds the most, the longest silent of them; or
+    // null.
+    Entry* Silent(int64_t least);
+    // Takes a connection out of the counts.
+    void Forget(const Entry& entry);
+    uint32_t NetworkHolds(const std::string& network) const;
 
     std::mutex m_Lock;
     Limits m_Limits;
     std::map<uint64_t, Entry> m_Entries;
     std::map<std::string, uint32_t> m_PerAddress;
+    std::map<std::string, uint32_t> m_PerNetwork;
     uint32_t m_Count = 0;
     uint64_t m_NextId = 1;
     uint64_t m_Closed = 0;
