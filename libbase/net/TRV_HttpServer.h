@@ -251,6 +251,10 @@ public:
     int SendLater(Connection* connection);
     TRV_HttpConnectionPool* GetPool() const { return m_Pool.get(); }
     TRV_HttpWorkQueue* GetWorkQueue() const { return m_Work.get(); }
+    // The whole reply (status line, headers, page) of a request the server
+    // refuses for its framing before the library would (400 or 413), the
+    // connection closed after it.
+    std::string FramingRefusal(unsigned int status) const;
     // A message of the HTTP library (its log), written as its throttle says.
     void LibraryMessage(const char* text);
     // Tests: the clock (ms) of the library messages' minutes.

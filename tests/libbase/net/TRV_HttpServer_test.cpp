@@ -621,6 +621,10 @@ namespace {
 struct FramingOutcome {
     int Status = 0;
     bool Stayed = false;
+    // The status lines before the follow-up's (a reply's header block sent
+    // twice reads as two).
+    int StatusLines = 0;
+    std::string Raw;
 };
 
 const char kFollowUp[] = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
@@ -631,6 +635,10 @@ FramingOutcome FramingOutcomeOf(const std::string& raw)
     if (raw.rfind("HTTP/1.1 ", 0) == 0)
         outcome.Status = atoi(raw.c_str() + 9);
     outcome.Stayed = raw.find("HTTP/1.1 ", 1) != std::string::npos && raw.find("<feed/>") != std::string::npos;
+    const size_t followUp = outcome.Stayed ? raw.rfind("HTTP/1.1 200") : std::string::npos;
+    for (size_t at = raw.find("HTTP/1."); at != std::string::npos && at < followUp; at = raw.find("HTTP/1.", at + 1))
+        ++outcome.StatusLines;
+    outcome.Raw = raw;
     return outcome;
 }
 
@@ -657,10 +665,12 @@ FramingOutcome SendFramingTls(uint16_t port, const std::string& bytes, const std
 
 // Requests framed as RFC 9112 asks, over HTTP and HTTPS alike: a length
 // beside a transfer coding (a request smuggled behind a proxy that frames
-// by the other), two lengths, white space before a header's colon, a folded
-// line, a NUL in a value or a port out of range are refused with 400, an
+// by the other), two lengths, a length that is no number of digits, white
+// space before a header's colon, a folded line, a NUL in a value, a port
+// out of range or an HTTP/1.1 request without "Host" are refused with 400,
+// a length past 64 bits or a chunk line past the memory with 413, an
 // unknown transfer coding with 501, and the connection is closed; sound
-// requests keep it.
+// requests keep it. Every refusal has one status line.
 TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
 {
     const std::string get = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -686,6 +696,15 @@ TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
          400, false},
         {"a port out of range", "GET /feed HTTP/1.1\r\nHost: 127.0.0.1:99999\r\n\r\n", 400, false},
         {"an unknown transfer coding", get + "Transfer-Encoding: xchunked\r\n\r\nabcd", 501, false},
+        {"a length with a plus sign", get + "Content-Length: +4\r\n\r\nabcd", 400, false},
+        {"a negative length", get + "Content-Length: -1\r\n\r\nabcd", 400, false},
+        {"a length in hexadecimal", get + "Content-Length: 0x4\r\n\r\nabcd", 400, false},
+        {"a list of two lengths", get + "Content-Length: 4, 40\r\n\r\nabcd", 400, false},
+        {"a length past 64 bits", get + "Content-Length: 18446744073709551620\r\n\r\nabcd", 413, false},
+        {"HTTP/1.1 without a Host", "GET /feed HTTP/1.1\r\nX-Note: a\r\n\r\n", 400, false},
+        {"a chunk extension of 100 KB",
+         get + "Transfer-Encoding: chunked\r\n\r\n3;ext=" + std::string(100 * 1024, 'e') + "\r\nabc\r\n0\r\n\r\n", 413,
+         false},
         {"a sound request", get + "\r\n", 200, true},
         {"a chunked body alone", get + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, true},
         {"the same length twice", get + "Content-Length: 4\r\nContent-Length: 4\r\n\r\nabcd", 200, true},
@@ -705,9 +724,11 @@ TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
         const FramingOutcome overHttp = SendFraming(plain.Port, c.Bytes);
         EXPECT_EQ(overHttp.Status, c.Status) << "HTTP: " << c.What;
         EXPECT_EQ(overHttp.Stayed, c.Stays) << "HTTP: " << c.What;
+        EXPECT_EQ(overHttp.StatusLines, 1) << "HTTP: " << c.What << "\n" << overHttp.Raw.substr(0, 2000);
         const FramingOutcome overHttps = SendFramingTls(secure.GetPort(), c.Bytes, dir / "request");
         EXPECT_EQ(overHttps.Status, c.Status) << "HTTPS: " << c.What;
         EXPECT_EQ(overHttps.Stayed, c.Stays) << "HTTPS: " << c.What;
+        EXPECT_EQ(overHttps.StatusLines, 1) << "HTTPS: " << c.What;
     }
 }
 
