@@ -1,6 +1,7 @@
 #include "web/TRV_HbkWebLoginGuard.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/TRV_Time.h"
 
@@ -8,6 +9,9 @@ namespace {
 
 // Records kept at most (addresses and names together).
 constexpr size_t kMaxRecords = 10000;
+// While a name's logins from new devices wait out their back-off, one of
+// them is checked this often beside it, the first to come.
+constexpr int64_t kBesideSeconds = 5;
 
 std::string AddressKey(const std::string& address)
 {
@@ -182,10 +186,28 @@ int TRV_HbkWebLoginGuard::BeginName(const std::string& name, uint32_t* secondsLe
         if (under && recent + under >= m_Failures)
             left = std::max<int64_t>(m_BackoffSeconds, 1);
     }
+    // Beside the back-off, one check every few seconds after the name's
+    // last one: a new device of the name's owner gets in during any flood
+    // of guesses, which stay at that pace.
+    const auto last = m_LastCheck.find(name);
+    if (left > 0) {
+        const int64_t beside = last == m_LastCheck.end() ? 0 : last->second + kBesideSeconds - now;
+        if (beside <= 0)
+            left = 0;
+        else
+            left = std::min(left, beside);
+    }
     if (secondsLeft)
         *secondsLeft = static_cast<uint32_t>(left);
     if (left > 0)
         return 0;
+    if (m_LastCheck.size() >= kMaxRecords && !m_LastCheck.count(name)) {
+        for (auto record = m_LastCheck.begin(); record != m_LastCheck.end();)
+            record = now - record->second >= kBesideSeconds ? m_LastCheck.erase(record) : std::next(record);
+        if (m_LastCheck.size() >= kMaxRecords)
+            m_LastCheck.clear();
+    }
+    m_LastCheck[name] = now;
     if (m_Pending.size() < kMaxRecords || m_Pending.count(name))
         ++m_Pending[name];
     return 1;
@@ -239,5 +261,6 @@ void TRV_HbkWebLoginGuard::Clear()
     m_Records.clear();
     m_ByAge.clear();
     m_Pending.clear();
+    m_LastCheck.clear();
     m_Dropped = 0;
 }

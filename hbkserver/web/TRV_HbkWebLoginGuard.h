@@ -47,7 +47,10 @@ public:
     // once cannot pass the bound (once its failures reached it, one at a
     // time after each back-off); 0 when the name's failures within the
     // window and the attempts under way reach it, or while its back-off
-    // lasts (*secondsLeft: how long to wait, at least a second).
+    // lasts (*secondsLeft: how long to wait, at least a second). Beside the
+    // back-off, the first login to come 5 s or more after the name's last
+    // check goes to its check too: a new device of the name's owner gets in
+    // during any flood, the guesses stay at that pace.
     int BeginName(const std::string& name, uint32_t* secondsLeft = nullptr);
     void EndName(const std::string& name);
     // A known device's own record (the device's id).
@@ -83,8 +86,10 @@ private:
     // a full table drops the oldest.
     std::map<uint64_t, std::string> m_ByAge;
     uint64_t m_NextAge = 1;
-    // The names' logins without a device cookie under way.
+    // The names' logins without a device cookie under way, and when the
+    // last of each went to its check.
     std::map<std::string, uint32_t> m_Pending;
+    std::map<std::string, int64_t> m_LastCheck;
     uint32_t m_Failures = 5;
     uint32_t m_WindowSeconds = 60;
     uint32_t m_BackoffSeconds = 60;

@@ -194,6 +194,49 @@ TEST(TRV_HbkWebLoginGuard, AFullTableDropsTheOldestRecords)
     guard.Clear();
 }
 
+// While a name's logins from new devices wait out their back-off, the first
+// to come 5 s after the name's last check is checked beside it (and told
+// when the next one is): a flood of guesses from ever new addresses, a
+// login every 100 ms for a minute, gets twelve checks, and the owner's new
+// device a turn among them.
+TEST(TRV_HbkWebLoginGuard, ANameUnderAttackHasACheckEveryFewSeconds)
+{
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    int64_t now = 5000;
+    guard.Clear();
+    guard.SetClock([&now] { return now; });
+    guard.Configure(5, 60, 60);
+    const auto attempt = [&guard](int i) {
+        if (!guard.BeginName("admin"))
+            return false;
+        guard.Failed("10.3." + std::to_string(i / 250) + "." + std::to_string(i % 250), "admin");
+        guard.EndName("admin");
+        return true;
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(attempt(i)) << i;
+    uint32_t left = 0;
+    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(left, 5u) << "the next check beside the back-off of 60 s";
+    now += 4;
+    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(left, 1u);
+    now += 1;
+    EXPECT_TRUE(attempt(5)) << "first come, first served";
+    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(left, 5u);
+    int checked = 0;
+    for (int tenth = 1; tenth <= 600; ++tenth) {
+        if (tenth % 10 == 0)
+            ++now;
+        checked += attempt(100 + tenth) ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(guard.IsNameBlocked("admin"), 1) << "the back-off itself goes on";
+    guard.SetClock(nullptr);
+    guard.Clear();
+}
+
 TEST(TRV_HbkWebLogin, KeepsOnlyAVerifierAndChecksNameAndPassword)
 {
     TempDir dir;
