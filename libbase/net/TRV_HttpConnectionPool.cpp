@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "text/TRV_Time.h"
@@ -44,6 +45,9 @@ TRV_HttpConnectionPool::Progress SocketProgress(int socket)
     int queued = 0;
     if (socket >= 0 && ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0)
         progress.Queued = static_cast<uint64_t>(queued);
+    int unread = 0;
+    if (socket >= 0 && ioctl(socket, SIOCINQ, &unread) == 0 && unread > 0)
+        progress.Unread = static_cast<uint64_t>(unread);
     return progress;
 }
 
@@ -177,18 +181,28 @@ uint32_t TRV_HttpConnectionPool::NetworkHolds(const std::string& network) const
 TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Silent(int64_t least)
 {
     const int64_t now = Now();
-    Entry* victim = nullptr;
-    uint32_t victimHeld = 0;
-    for (auto& [id, entry] : m_Entries) {
-        if (entry.Closing || entry.Spoke || entry.State != Phase::Headers || now - entry.Since < least)
-            continue;
-        const uint32_t holds = NetworkHolds(entry.Network);
-        if (!victim || holds > victimHeld || (holds == victimHeld && entry.Since < victim->Since)) {
-            victim = &entry;
-            victimHeld = holds;
+    // The longest silent first; one whose bytes wait unread in its socket
+    // has spoken (the server is behind, not the client), and the next is
+    // looked at.
+    std::vector<Entry*> passed;
+    for (int tries = 0; tries < 8; ++tries) {
+        Entry* victim = nullptr;
+        uint32_t victimHeld = 0;
+        for (auto& [id, entry] : m_Entries) {
+            if (entry.Closing || entry.Spoke || entry.State != Phase::Headers || now - entry.Since < least ||
+                std::find(passed.begin(), passed.end(), &entry) != passed.end())
+                continue;
+            const uint32_t holds = NetworkHolds(entry.Network);
+            if (!victim || entry.Since < victim->Since || (entry.Since == victim->Since && holds > victimHeld)) {
+                victim = &entry;
+                victimHeld = holds;
+            }
         }
+        if (!victim || ProgressOf(*victim).Unread == 0)
+            return victim;
+        passed.push_back(victim);
     }
-    return victim;
+    return nullptr;
 }
 
 TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
@@ -206,7 +220,11 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
         const uint32_t holds = NetworkHolds(entry.Network);
         if (holds <= held)
             continue;
-        if (holds == held + 1 && !(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
+        // A connection goes only after its turn (a second in its phase) or
+        // for a slow reply, however many its network holds: a newcomer
+        // does not take the place of a request under way, nor of a new
+        // connection that has not had the time to speak.
+        if (!(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
             continue;
         if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {
             victim = &entry;

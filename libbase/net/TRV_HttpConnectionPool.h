@@ -20,21 +20,22 @@
 // library then closes it. When every connection is in use, a new one takes
 // a place: first that of the connection that has sent no request line (no
 // byte, a part of a line, or a TLS handshake not finished) for half a
-// second or more, whatever its address holds: of the network that holds
-// the most, the longest silent of them. Otherwise, for a new one of an
-// address that holds fewer connections than a network: the connection
-// waiting longest (headers, body or idle) of the networks that hold the
-// most goes, or one of theirs whose reply is slower than the reply's
-// minimum rate (or that takes none of a reply waiting in its socket). From
-// a network that holds only one more than the newcomer's address, a
-// connection goes only after its turn (a second in its phase) or for a
-// slow reply: two addresses never trade a place back and forth faster than
-// a request on it is answered. Otherwise a new one of an address that
-// holds none gets a place beyond the bound, up to half as many again;
-// beyond that it takes the place of the longest silent connection however
-// short its silence, and without one it is shut down at once. Networks: an
-// IPv4 address is counted in its /24, an IPv6 address in its /64
-// (NetworkOf), so that one host with many addresses holds as one.
+// second or more, whatever its address holds, the longest silent (one
+// whose bytes wait unread in its socket has spoken). Otherwise, for a new
+// one of an address that holds fewer connections than a network: the
+// connection waiting longest (headers, body or idle) of the networks that
+// hold the most goes, or one of theirs whose reply is slower than the
+// reply's minimum rate (or that takes none of a reply waiting in its
+// socket). From a network that holds only one more than the newcomer's
+// address, a connection goes only after its turn (a second in its phase)
+// or for a slow reply: two addresses never trade a place back and forth
+// faster than a request on it is answered. Otherwise a new one of an
+// address that holds none gets a place beyond the bound, up to half as
+// many again; beyond that it takes the place of the longest silent
+// connection however short its silence, and without one it is shut down
+// at once. Networks: an IPv4 address is counted in its /24, an IPv6
+// address in its /64 (NetworkOf), so that one host with many addresses
+// holds as one.
 //
 // The server owns one; its connection threads call the phase changes, and
 // the pool's own thread (started with Lock, stopped with Unlock) closes the
@@ -74,10 +75,12 @@ public:
     };
     enum class Phase { Headers, Body, Reply, Idle, Working };
     // What the connection's socket tells of its reply: the bytes its peer
-    // acknowledged since it opened, and those still queued to send.
+    // acknowledged since it opened, and those still queued to send; and
+    // the bytes its peer sent that wait unread.
     struct Progress {
         uint64_t Acked = 0;
         uint64_t Queued = 0;
+        uint64_t Unread = 0;
     };
 
     TRV_HttpConnectionPool();
@@ -169,8 +172,8 @@ private:
     // connections, or null.
     Entry* Victim(uint32_t held);
     // The connection that has sent no request line for least ms or more,
-    // of the network that holds the most, the longest silent of them; or
-    // null.
+    // the longest silent (of the network that holds the most among those
+    // as long), none whose bytes wait unread in its socket; or null.
     Entry* Silent(int64_t least);
     // Takes a connection out of the counts.
     void Forget(const Entry& entry);

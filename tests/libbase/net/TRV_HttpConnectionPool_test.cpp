@@ -130,10 +130,11 @@ TEST(TRV_HttpConnectionPool, ShortensKeepAliveWhenMoreThanHalfIsInUse)
 
 // With every place taken, a new address takes the place of the longest
 // waiting connection (one that sent its request line) of the network that
-// holds the most; one that holds only one fewer waits until that connection
-// has had its turn; a network that holds as many as any other is shut down
-// itself; a connection in its reply is never taken. The share of an address
-// marks its further connections.
+// holds the most, once that connection has had its turn (a second in its
+// phase: before it, the newcomer gets a place beyond the bound); a
+// connection in its reply is never taken; an address that holds some, of a
+// network that holds as many as any other, is shut down itself. The share
+// of an address marks its further connections.
 TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMost)
 {
     PoolFixture fixture(6, 3);
@@ -147,28 +148,31 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
         EXPECT_EQ(over, 0) << i;
         fixture.Now += 10;
     }
-    // The oldest of 10.0.1.1 is in its reply: the next oldest goes.
     fixture.Pool.HeadersIn(ids[0]);
     fixture.Pool.Replying(ids[0]);
+    // Before a turn has passed, nobody's place is taken.
+    Pair early;
+    const uint64_t earlyId = fixture.Pool.Open("10.0.9.1", early.Server, &over);
+    EXPECT_NE(earlyId, 0u);
+    fixture.Pool.RequestLine(earlyId);
+    for (const Pair& one : held)
+        EXPECT_FALSE(one.ShutDown());
+    EXPECT_EQ(fixture.Pool.GetCount(), 7u);
+    // After it, the oldest of 10.0.1.1 is in its reply: the next oldest
+    // goes.
+    fixture.Now += 1000;
     Pair fresh;
-    const uint64_t freshId = fixture.Pool.Open("10.0.9.1", fresh.Server, &over);
+    const uint64_t freshId = fixture.Pool.Open("10.0.8.1", fresh.Server, &over);
     EXPECT_NE(freshId, 0u);
     fixture.Pool.RequestLine(freshId);
     EXPECT_TRUE(held[1].ShutDown());
     EXPECT_FALSE(held[0].ShutDown());
     EXPECT_FALSE(fresh.ShutDown());
-    EXPECT_EQ(fixture.Pool.GetCount(), 6u);
+    EXPECT_EQ(fixture.Pool.GetCount(), 7u);
     EXPECT_EQ(fixture.Pool.GetCount("10.0.1.1"), 2u);
-    // 10.0.1.1 and 10.0.2.1 hold two each, 10.0.3.1 and 10.0.9.1 one: a
-    // second one of 10.0.3.1 does not take a place its connection has held
-    // for less than a turn (the two networks would only trade it) ...
-    Pair early;
-    EXPECT_EQ(fixture.Pool.Open("10.0.3.1", early.Server, &over), 0u);
-    EXPECT_TRUE(early.ShutDown());
-    EXPECT_FALSE(held[2].ShutDown());
-    // ... but after one, that of the longest waiting of those two addresses
-    // (the third of 10.0.1.1).
-    fixture.Now += 1000;
+    // 10.0.1.1 and 10.0.2.1 hold two each, 10.0.3.1 one: a second one of
+    // 10.0.3.1 takes the place of the longest waiting of those two (the
+    // third of 10.0.1.1).
     Pair second;
     const uint64_t secondId = fixture.Pool.Open("10.0.3.1", second.Server, &over);
     EXPECT_NE(secondId, 0u);
@@ -180,7 +184,7 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
     Pair third;
     EXPECT_EQ(fixture.Pool.Open("10.0.3.1", third.Server, &over), 0u);
     EXPECT_TRUE(third.ShutDown());
-    EXPECT_EQ(fixture.Pool.GetCount(), 6u);
+    EXPECT_EQ(fixture.Pool.GetCount(), 7u);
 
     // The share: a fourth connection of one address is over it.
     PoolFixture shared(100, 3);
@@ -192,11 +196,12 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
 }
 
 // With every place taken, a connection that has sent no request line for
-// half a second goes first, whatever its address holds: each attacking
-// address holding one silent connection cannot keep a newcomer out. Where
-// holding the most decides, an IPv4 address counts in its /24 and an IPv6
-// address in its /64. Past the room beyond the bound, a newcomer of a
-// network that holds none takes the longest silent place however young.
+// half a second goes first, whatever its address holds, the longest silent
+// first: each attacking address holding one silent connection cannot keep
+// a newcomer out. Where holding the most decides, an IPv4 address counts in
+// its /24 and an IPv6 address in its /64. Past the room beyond the bound, a
+// newcomer of an address that holds none takes the longest silent place
+// however young.
 TEST(TRV_HttpConnectionPool, SilentConnectionsGoFirstAndNetworksHoldAsOne)
 {
     EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("127.0.3.200"), "127.0.3");
@@ -235,23 +240,39 @@ TEST(TRV_HttpConnectionPool, SilentConnectionsGoFirstAndNetworksHoldAsOne)
     EXPECT_NE(spoke.Pool.Open("10.4.0.1", newcomer.Server, &over), 0u);
     EXPECT_TRUE(held[3].ShutDown());
     EXPECT_FALSE(held[0].ShutDown());
-    // Silent connections of one /24 (three addresses) go before an older
-    // one of a /24 that holds one; the same for a /64.
+    // A silent connection whose bytes wait unread in its socket has spoken:
+    // the next longest silent goes.
+    PoolFixture unread(2);
+    std::vector<Pair> waiting(2);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        unread.Pool.Open("10.5." + std::to_string(i) + ".1", waiting[i].Server, &over);
+        unread.Now += 10;
+    }
+    unread.Sent[waiting[0].Server].Unread = 40;
+    unread.Now += 600;
+    Pair late;
+    EXPECT_NE(unread.Pool.Open("10.5.9.1", late.Server, &over), 0u);
+    EXPECT_FALSE(waiting[0].ShutDown());
+    EXPECT_TRUE(waiting[1].ShutDown());
+    // Where holding the most decides, three addresses of one /24 (or /64)
+    // hold three, more than one address holding two: the oldest of them
+    // goes.
     for (const std::vector<std::string>& addresses :
-         {std::vector<std::string>{"10.5.0.1", "10.6.0.1", "10.6.0.2", "10.6.0.3"},
-          std::vector<std::string>{"2001:db8:1::1", "2001:db8:2::1", "2001:db8:2::2", "2001:db8:2::3"}}) {
-        PoolFixture networks(4);
-        std::vector<Pair> conns(4);
+         {std::vector<std::string>{"10.5.0.1", "10.5.0.1", "10.6.0.1", "10.6.0.2", "10.6.0.3"},
+          std::vector<std::string>{"2001:db8:1::1", "2001:db8:1::1", "2001:db8:2::1", "2001:db8:2::2",
+                                   "2001:db8:2::3"}}) {
+        PoolFixture networks(5);
+        std::vector<Pair> conns(5);
         for (size_t i = 0; i < conns.size(); ++i) {
-            networks.Pool.Open(addresses[i], conns[i].Server, &over);
+            networks.Pool.RequestLine(networks.Pool.Open(addresses[i], conns[i].Server, &over));
             networks.Now += 10;
         }
-        networks.Now += 600;
+        networks.Now += 1000;
         Pair other;
         EXPECT_NE(networks.Pool.Open("10.9.0.1", other.Server, &over), 0u);
         EXPECT_FALSE(conns[0].ShutDown()) << addresses[0];
-        EXPECT_TRUE(conns[1].ShutDown()) << addresses[1];
-        EXPECT_EQ(networks.Pool.GetCount(addresses[2]), 1u);
+        EXPECT_TRUE(conns[2].ShutDown()) << addresses[2];
+        EXPECT_EQ(networks.Pool.GetCount(addresses[0]), 2u);
     }
     // All silent for less than half a second and the room beyond the bound
     // taken: an address that holds none takes the oldest place, one that
