@@ -24,6 +24,9 @@ constexpr int64_t kPaceMs = 1000;
 // A reply waiting in the socket of which the client took nothing for this
 // long is slow (a client that does not read).
 constexpr int64_t kUntakenMs = 250;
+// Past the room beyond the bound, a reply of which the client took nothing
+// this long (while more of it waits in the socket) makes room.
+constexpr int64_t kBrieflyUntakenMs = 50;
 // A connection's turn: an address that holds one fewer than the
 // connection's takes its place only after this long in its phase (or when
 // its reply is slow), so that two addresses do not trade a place before a
@@ -205,6 +208,26 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Silent(int64_t least)
     return nullptr;
 }
 
+TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Untaken(int64_t least)
+{
+    const int64_t now = Now();
+    Entry* victim = nullptr;
+    for (auto& [id, entry] : m_Entries) {
+        if (entry.Closing || entry.State != Phase::Reply)
+            continue;
+        const Progress progress = ProgressOf(entry);
+        if (progress.Acked != entry.SeenAcked) {
+            entry.SeenAcked = progress.Acked;
+            entry.SeenAckedMs = now;
+            continue;
+        }
+        if (progress.Queued > 0 && now - entry.SeenAckedMs >= least &&
+            (!victim || entry.SeenAckedMs < victim->SeenAckedMs))
+            victim = &entry;
+    }
+    return victim;
+}
+
 TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
 {
     if (Entry* silent = Silent(kSilentMs))
@@ -248,6 +271,9 @@ uint64_t TRV_HttpConnectionPool::Open(const std::string& address, int socket, in
         // however short its silence.
         if (!victim && !held && m_Count >= m_Limits.Connections + m_Limits.Connections / 2)
             victim = Silent(0);
+        // Or of the reply its client has taken nothing of the longest.
+        if (!victim && !held && m_Count >= m_Limits.Connections + m_Limits.Connections / 2)
+            victim = Untaken(kBrieflyUntakenMs);
         if (!m_Full)
             TRV_REPORT(TRV_LEVEL_WARNING,
                        "The web server holds %u connections: the longest waiting ones of the addresses that hold the "

@@ -32,8 +32,9 @@
 // faster than a request on it is answered. Otherwise a new one of an
 // address that holds none gets a place beyond the bound, up to half as
 // many again; beyond that it takes the place of the longest silent
-// connection however short its silence, and without one it is shut down
-// at once. Networks: an IPv4 address is counted in its /24, an IPv6
+// connection however short its silence, or of the reply of which its
+// client has taken nothing for longest (50 ms at least), and without one
+// it is shut down at once. Networks: an IPv4 address is counted in its /24, an IPv6
 // address in its /64 (NetworkOf), so that one host with many addresses
 // holds as one.
 //
@@ -175,6 +176,9 @@ private:
     // the longest silent (of the network that holds the most among those
     // as long), none whose bytes wait unread in its socket; or null.
     Entry* Silent(int64_t least);
+    // The reply of which its client has taken nothing for least ms or more,
+    // the longest, while more of it waits in the socket; or null.
+    Entry* Untaken(int64_t least);
     // Takes a connection out of the counts.
     void Forget(const Entry& entry);
     uint32_t NetworkHolds(const std::string& network) const;

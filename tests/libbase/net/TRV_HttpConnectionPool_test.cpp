@@ -289,6 +289,26 @@ TEST(TRV_HttpConnectionPool, SilentConnectionsGoFirstAndNetworksHoldAsOne)
     EXPECT_NE(young.Pool.Open("10.7.1.9", newNetwork.Server, &over), 0u);
     EXPECT_TRUE(quick[0].ShutDown());
     EXPECT_FALSE(quick[1].ShutDown());
+    // No silent one, every reply younger than its pace's look: the reply of
+    // which its client has taken nothing for longest (100 ms) makes room,
+    // not one whose client takes it.
+    PoolFixture replies(2);
+    std::vector<Pair> readers(3);
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const uint64_t id = replies.Pool.Open("10.8." + std::to_string(i) + ".1", readers[i].Server, &over);
+        replies.Pool.HeadersIn(id);
+        replies.Pool.Replying(id);
+        replies.Sent[readers[i].Server] = {0, 4096};
+    }
+    Pair probe;
+    EXPECT_EQ(replies.Pool.Open("10.8.1.1", probe.Server, &over), 0u) << "its address holds one";
+    replies.Now += 100;
+    replies.Sent[readers[0].Server].Acked = 1000;
+    Pair reading;
+    EXPECT_NE(replies.Pool.Open("10.8.9.1", reading.Server, &over), 0u);
+    EXPECT_FALSE(readers[0].ShutDown()) << "its client took some";
+    EXPECT_TRUE(readers[1].ShutDown());
+    EXPECT_FALSE(readers[2].ShutDown());
 }
 
 // A reply gets its time and one more second for every "minimum rate" bytes
