@@ -37,6 +37,16 @@ slow clients alone; `--check` (with the rotating rows) fails unless the
 known user and the administrator got in every time and every fresh login
 was served or told how long to wait (the test suite's short run).
 
+The crowd rows: 1,000 addresses over 127.0.0.0/8 (127.20.0.1 and up, each
+of a /24 of its own), one connection each, opened again as soon as the
+server closes it: silent (nothing sent), half a handshake (half a TLS
+ClientHello; over HTTP half a request line) or never reading (16 pipelined
+GETs of the login page, nothing read); meanwhile a fresh client asks for the
+login page twice a second and the known browser logs in once a second, and
+each is to be served within 2 s (more by the time the server's threads
+waited for a processor); `--only crowd` runs these rows alone, `--kinds`
+names which. One IPv6 /64 is skipped: the loopback interface holds only ::1.
+
 The server's memory, sampled from /proc ten times a second: each attack
 row ends with its resident size (VmRSS) and its private dirty pages
 (Private_Dirty of smaps_rollup), in MB, before the attack, at its peak and
@@ -44,7 +54,8 @@ row ends with its resident size (VmRSS) and its private dirty pages
 the whole run of slow clients and over the rotating rows (--check does not
 wait for the end and prints none).
 
-    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25] [--https] [--only rotating|slow] [--check]
+    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25] [--https] [--only rotating|slow|crowd]
+        [--kinds silent,half,reader] [--check]
 """
 import argparse
 import http.client
@@ -686,14 +697,14 @@ def crowd_attack(port, kind, seconds, known, server_pid, count=1000):
     def timed(action):
         waited = cpu_wait_seconds(server_pid)
         start = time.perf_counter()
+        why = ""
         try:
             ok = action()
+            why = "" if ok else "refused"
         except (OSError, http.client.HTTPException, AttributeError) as error:
-            ok = False
-            if os.environ.get("HBK_CROWD_DEBUG"):
-                print("  miss %s: %s: %s" % (action.__name__, type(error).__name__, error))
+            ok, why = False, "%s: %s" % (type(error).__name__, error)
         took = time.perf_counter() - start
-        return ok, took, 2.0 + cpu_wait_seconds(server_pid) - waited
+        return ok, took, 2.0 + cpu_wait_seconds(server_pid) - waited, why
 
     def fresh_get():
         connection = web_connection(port, "127.0.0.250", timeout=20)
@@ -732,11 +743,12 @@ def crowd_attack(port, kind, seconds, known, server_pid, count=1000):
 
 def crowd_text(results):
     def part(runs):
-        served = [took for ok, took, bound in runs if ok and took <= bound]
-        slow = sum(1 for ok, took, bound in runs if ok and took > bound)
+        served = [took for ok, took, bound, _ in runs if ok and took <= bound]
+        slow = sum(1 for ok, took, bound, _ in runs if ok and took > bound)
         return "%3d+%d/%-3d %6.0f %6.0f" % (
-            len(served), slow, len(runs), statistics.median(took for _, took, _ in runs) * 1000 if runs else float("nan"),
-            max(took for _, took, _ in runs) * 1000 if runs else float("nan"))
+            len(served), slow, len(runs),
+            statistics.median(took for _, took, _, _ in runs) * 1000 if runs else float("nan"),
+            max(took for _, took, _, _ in runs) * 1000 if runs else float("nan"))
     return "%-22s %5d %8d  %s   %s  %s" % ("%s, 1 each" % results["kind"], results["count"], results["opened"],
                                           part(results["fresh"]), part(results["browser"]), results["memory"])
 
@@ -745,11 +757,11 @@ def crowd_failures(results):
     failed = []
     for who in ("fresh", "browser"):
         runs = results[who]
-        late = [(ok, took, bound) for ok, took, bound in runs if not ok or took > bound]
+        late = [(took, bound, why or "served late") for ok, took, bound, why in runs if not ok or took > bound]
         if not runs or late:
             failed.append("%s crowd: the %s got %d of %d served within 2 s (first miss: %s)" % (
                 results["kind"], "fresh client" if who == "fresh" else "known browser", len(runs) - len(late),
-                len(runs), "%s after %.1f s, bound %.1f s" % late[0] if late else "none ran"))
+                len(runs), "after %.1f s, bound %.1f s, %s" % late[0] if late else "none ran"))
     return failed
 
 
