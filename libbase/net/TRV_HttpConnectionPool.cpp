@@ -243,11 +243,13 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
         const uint32_t holds = NetworkHolds(entry.Network);
         if (holds <= held)
             continue;
-        // A connection goes only after its turn (a second in its phase) or
-        // for a slow reply, however many its network holds: a newcomer
-        // does not take the place of a request under way, nor of a new
-        // connection that has not had the time to speak.
-        if (!(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
+        // A connection of an address that holds only one more than the
+        // newcomer's goes only after its turn (a second in its phase) or
+        // for a slow reply, however many its network holds: a crowd of
+        // addresses does not take the place of a user's request under way.
+        const auto own = m_PerAddress.find(entry.Address);
+        const uint32_t addressHolds = own == m_PerAddress.end() ? 0 : own->second;
+        if (addressHolds <= held + 1 && !(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
             continue;
         if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {
             victim = &entry;

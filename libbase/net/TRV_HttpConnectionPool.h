@@ -26,17 +26,18 @@
 // connection waiting longest (headers, body or idle) of the networks that
 // hold the most goes, or one of theirs whose reply is slower than the
 // reply's minimum rate (or that takes none of a reply waiting in its
-// socket). From a network that holds only one more than the newcomer's
-// address, a connection goes only after its turn (a second in its phase)
-// or for a slow reply: two addresses never trade a place back and forth
-// faster than a request on it is answered. Otherwise a new one of an
-// address that holds none gets a place beyond the bound, up to half as
-// many again; beyond that it takes the place of the longest silent
-// connection however short its silence, or of the reply of which its
-// client has taken nothing for longest (50 ms at least), and without one
-// it is shut down at once. Networks: an IPv4 address is counted in its /24, an IPv6
-// address in its /64 (NetworkOf), so that one host with many addresses
-// holds as one.
+// socket). Of an address that holds only one more than the newcomer's, a
+// connection goes only after its turn (a second in its phase) or for a
+// slow reply, however many its network holds: two addresses never trade a
+// place back and forth faster than a request on it is answered, and a
+// crowd of addresses holding one each takes no place from a user's
+// request under way. Otherwise a new one of an address that holds none
+// gets a place beyond the bound, up to half as many again; beyond that it
+// takes the place of the longest silent connection however short its
+// silence, or of the reply of which its client has taken nothing for
+// longest (50 ms at least), and without one it is shut down at once.
+// Networks: an IPv4 address is counted in its /24, an IPv6 address in its
+// /64 (NetworkOf), so that one host with many addresses holds as one.
 //
 // The server owns one; its connection threads call the phase changes, and
 // the pool's own thread (started with Lock, stopped with Unlock) closes the

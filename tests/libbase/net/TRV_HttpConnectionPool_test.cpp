@@ -130,11 +130,10 @@ TEST(TRV_HttpConnectionPool, ShortensKeepAliveWhenMoreThanHalfIsInUse)
 
 // With every place taken, a new address takes the place of the longest
 // waiting connection (one that sent its request line) of the network that
-// holds the most, once that connection has had its turn (a second in its
-// phase: before it, the newcomer gets a place beyond the bound); a
-// connection in its reply is never taken; an address that holds some, of a
-// network that holds as many as any other, is shut down itself. The share
-// of an address marks its further connections.
+// holds the most; one that holds only one fewer waits until that connection
+// has had its turn; a network that holds as many as any other is shut down
+// itself; a connection in its reply is never taken. The share of an address
+// marks its further connections.
 TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMost)
 {
     PoolFixture fixture(6, 3);
@@ -148,31 +147,28 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
         EXPECT_EQ(over, 0) << i;
         fixture.Now += 10;
     }
+    // The oldest of 10.0.1.1 is in its reply: the next oldest goes.
     fixture.Pool.HeadersIn(ids[0]);
     fixture.Pool.Replying(ids[0]);
-    // Before a turn has passed, nobody's place is taken.
-    Pair early;
-    const uint64_t earlyId = fixture.Pool.Open("10.0.9.1", early.Server, &over);
-    EXPECT_NE(earlyId, 0u);
-    fixture.Pool.RequestLine(earlyId);
-    for (const Pair& one : held)
-        EXPECT_FALSE(one.ShutDown());
-    EXPECT_EQ(fixture.Pool.GetCount(), 7u);
-    // After it, the oldest of 10.0.1.1 is in its reply: the next oldest
-    // goes.
-    fixture.Now += 1000;
     Pair fresh;
-    const uint64_t freshId = fixture.Pool.Open("10.0.8.1", fresh.Server, &over);
+    const uint64_t freshId = fixture.Pool.Open("10.0.9.1", fresh.Server, &over);
     EXPECT_NE(freshId, 0u);
     fixture.Pool.RequestLine(freshId);
     EXPECT_TRUE(held[1].ShutDown());
     EXPECT_FALSE(held[0].ShutDown());
     EXPECT_FALSE(fresh.ShutDown());
-    EXPECT_EQ(fixture.Pool.GetCount(), 7u);
+    EXPECT_EQ(fixture.Pool.GetCount(), 6u);
     EXPECT_EQ(fixture.Pool.GetCount("10.0.1.1"), 2u);
-    // 10.0.1.1 and 10.0.2.1 hold two each, 10.0.3.1 one: a second one of
-    // 10.0.3.1 takes the place of the longest waiting of those two (the
-    // third of 10.0.1.1).
+    // 10.0.1.1 and 10.0.2.1 hold two each, 10.0.3.1 and 10.0.9.1 one: a
+    // second one of 10.0.3.1 does not take a place its connection has held
+    // for less than a turn (the two networks would only trade it) ...
+    Pair early;
+    EXPECT_EQ(fixture.Pool.Open("10.0.3.1", early.Server, &over), 0u);
+    EXPECT_TRUE(early.ShutDown());
+    EXPECT_FALSE(held[2].ShutDown());
+    // ... but after one, that of the longest waiting of those two addresses
+    // (the third of 10.0.1.1).
+    fixture.Now += 1000;
     Pair second;
     const uint64_t secondId = fixture.Pool.Open("10.0.3.1", second.Server, &over);
     EXPECT_NE(secondId, 0u);
@@ -184,7 +180,7 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
     Pair third;
     EXPECT_EQ(fixture.Pool.Open("10.0.3.1", third.Server, &over), 0u);
     EXPECT_TRUE(third.ShutDown());
-    EXPECT_EQ(fixture.Pool.GetCount(), 7u);
+    EXPECT_EQ(fixture.Pool.GetCount(), 6u);
 
     // The share: a fourth connection of one address is over it.
     PoolFixture shared(100, 3);
