@@ -37,6 +37,16 @@ slow clients alone; `--check` (with the rotating rows) fails unless the
 known user and the administrator got in every time and every fresh login
 was served or told how long to wait (the test suite's short run).
 
+The crowd rows: 1,000 addresses over 127.0.0.0/8 (127.20.0.1 and up, each
+of a /24 of its own), one connection each, opened again as soon as the
+server closes it: silent (nothing sent), half a handshake (half a TLS
+ClientHello; over HTTP half a request line) or never reading (16 pipelined
+GETs of the login page, nothing read); meanwhile a fresh client asks for the
+login page twice a second and the known browser logs in once a second, and
+each is to be served within 2 s (more by the time the server's threads
+waited for a processor); `--only crowd` runs these rows alone, `--kinds`
+names which. One IPv6 /64 is skipped: the loopback interface holds only ::1.
+
 The server's memory, sampled from /proc ten times a second: each attack
 row ends with its resident size (VmRSS) and its private dirty pages
 (Private_Dirty of smaps_rollup), in MB, before the attack, at its peak and
@@ -44,7 +54,8 @@ row ends with its resident size (VmRSS) and its private dirty pages
 the whole run of slow clients and over the rotating rows (--check does not
 wait for the end and prints none).
 
-    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25] [--https] [--only rotating|slow] [--check]
+    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25] [--https] [--only rotating|slow|crowd]
+        [--kinds silent,half,reader] [--check]
 """
 import argparse
 import http.client
@@ -340,6 +351,7 @@ def password_flood(port, seconds):
 
 
 TLS = None  # the client context when the web server speaks HTTPS
+CHECK = False  # --check: the short run of the test suite
 
 
 def web_connection(port, source, timeout=60):
@@ -517,6 +529,264 @@ def print_rotating_control(results):
         print("  first failure: " + failed[0].strip().splitlines()[-1])
 
 
+def crowd_address(i):
+    """The i-th of 1,000 attacking addresses over 127.0.0.0/8, each of a /24
+    of its own (127.20.0.1 and up)."""
+    return "127.%d.%d.1" % (20 + i // 250, i % 250)
+
+
+def half_hello():
+    """The first half of a TLS ClientHello."""
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+    context.check_hostname = False
+    context.verify_mode = ssl.CERT_NONE
+    incoming, outgoing = ssl.MemoryBIO(), ssl.MemoryBIO()
+    tls = context.wrap_bio(incoming, outgoing, server_hostname="127.0.0.1")
+    try:
+        tls.do_handshake()
+    except ssl.SSLWantReadError:
+        pass
+    hello = outgoing.read()
+    return hello[:len(hello) // 2]
+
+
+def tcp_state(sock):
+    """The kernel's TCP state of the socket (1: established)."""
+    try:
+        return sock.getsockopt(socket.IPPROTO_TCP, socket.TCP_INFO, 8)[0]
+    except OSError:
+        return 0
+
+
+def crowd_worker(port, kind, addresses, stop, opened, secure):
+    """The connections of the addresses, one each, opened again as soon as
+    the server closes them: "silent" sends nothing, "half" half a TLS
+    ClientHello (over HTTP half a request line), "reader" 16 pipelined GETs
+    of the login page and never reads (over HTTPS after its handshake)."""
+    import selectors
+    payload = {"silent": b"", "half": half_hello() if secure else b"GET /login HT",
+               "reader": ("GET /login HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % port).encode() * 16}[kind]
+    context = None
+    if secure and kind == "reader":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+        context.check_hostname = False
+        context.verify_mode = ssl.CERT_NONE
+    selector = selectors.DefaultSelector()
+    slots = {}  # address -> [socket, phase]
+
+    def close(address):
+        sock = slots.pop(address, [None])[0]
+        if sock is not None:
+            try:
+                selector.unregister(sock)
+            except (KeyError, ValueError):
+                pass
+            sock.close()
+
+    def open_one(address):
+        sock = socket.socket()
+        if kind == "reader":
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        sock.setblocking(False)
+        try:
+            sock.bind((address, 0))
+            sock.connect_ex(("127.0.0.1", port))
+        except OSError:
+            sock.close()
+            return
+        slots[address] = [sock, "connecting"]
+        selector.register(sock, selectors.EVENT_WRITE, address)
+        opened.value += 1
+
+    def opened_now(sock, address):
+        slots[address][1] = "open"
+        if kind == "reader":
+            # Never reads: only its end's state tells the close.
+            selector.unregister(sock)
+        else:
+            selector.modify(sock, selectors.EVENT_READ, address)
+
+    def advance(address):
+        sock, phase = slots[address]
+        try:
+            if phase == "connecting":
+                if sock.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR):
+                    return close(address)
+                if context:
+                    sock = context.wrap_socket(sock, server_hostname="127.0.0.1", do_handshake_on_connect=False)
+                    slots[address] = [sock, "handshake"]
+                    selector.modify(sock, selectors.EVENT_READ | selectors.EVENT_WRITE, address)
+                    return advance(address)
+                if payload:
+                    sock.send(payload)
+                opened_now(sock, address)
+            elif phase == "handshake":
+                sock.do_handshake()
+                sock.send(payload)
+                opened_now(sock, address)
+            elif kind != "reader":
+                if not sock.recv(4096):
+                    close(address)
+        except (ssl.SSLWantReadError, ssl.SSLWantWriteError, BlockingIOError):
+            pass
+        except OSError:
+            close(address)
+
+    last_look = 0.0
+    while not stop.is_set():
+        for address in addresses:
+            if address not in slots:
+                open_one(address)
+        for key, _ in selector.select(0.05):
+            if key.data in slots:
+                advance(key.data)
+        if time.time() - last_look > 0.25:
+            last_look = time.time()
+            for address in list(slots):
+                if slots[address][1] == "open" and tcp_state(slots[address][0]) != 1:
+                    close(address)
+    for address in list(slots):
+        close(address)
+
+
+def crowd_process(port, kind, count, stop, opened, secure):
+    """The attack's connections, in a process of its own so that the
+    measuring clients share no interpreter lock with them."""
+    workers = []
+    addresses = [crowd_address(i) for i in range(count)]
+    for n in range(8):
+        worker = threading.Thread(target=crowd_worker, args=(port, kind, addresses[n::8], stop, opened, secure),
+                                  daemon=True)
+        worker.start()
+        workers.append(worker)
+    for worker in workers:
+        worker.join()
+
+
+def cpu_wait_seconds(pid):
+    """How long the process's threads have waited for a processor (their
+    schedstat), in seconds."""
+    total = 0
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
+                    total += int(stat.read().split()[1])
+            except (OSError, ValueError, IndexError):
+                pass
+    except OSError:
+        pass
+    return total / 1e9
+
+
+def crowd_attack(port, kind, seconds, known, server_pid, count=1000):
+    """The crowd of one kind, 1,000 addresses of one connection each, while
+    a fresh client asks for the login page twice a second and the known
+    browser logs in once a second; each is served within 2 s (more by the
+    time the server's threads waited for a processor)."""
+    import multiprocessing
+    begun = MEMORY.now()
+    stop = multiprocessing.Event()
+    opened = multiprocessing.Value("i", 0, lock=False)
+    attackers = multiprocessing.Process(target=crowd_process, args=(port, kind, count, stop, opened, bool(TLS)),
+                                        daemon=True)
+    attackers.start()
+    time.sleep(3)  # the connections opened and the pool full
+    fresh, browser = [], []
+
+    def timed(action):
+        waited = cpu_wait_seconds(server_pid)
+        start = time.perf_counter()
+        why = ""
+        try:
+            ok = action()
+            why = "" if ok else "refused"
+        except (OSError, http.client.HTTPException, AttributeError) as error:
+            ok, why = False, "%s: %s" % (type(error).__name__, error)
+        took = time.perf_counter() - start
+        return ok, took, 2.0 + cpu_wait_seconds(server_pid) - waited, why
+
+    def fresh_get():
+        connection = web_connection(port, "127.0.0.250", timeout=20)
+        connection.request("GET", "/login")
+        response = connection.getresponse()
+        response.read()
+        connection.close()
+        return response.status == 200
+
+    def browser_login():
+        n = len(browser)
+        status, _, _, _ = login(port, "127.0.0.%d" % (100 + n % 100), "webadmin", "right password",
+                                device=known["device"])
+        return status == 303
+
+    def run(action, into, every):
+        end = time.time() + seconds
+        while time.time() < end:
+            start = time.time()
+            into.append(timed(action))
+            time.sleep(max(0.0, every - (time.time() - start)))
+
+    users = [threading.Thread(target=run, args=(fresh_get, fresh, 0.5), daemon=True),
+             threading.Thread(target=run, args=(browser_login, browser, 1.0), daemon=True)]
+    for user in users:
+        user.start()
+    for user in users:
+        user.join()
+    stop.set()
+    attackers.join(30)
+    if attackers.is_alive():
+        attackers.terminate()
+    return {"kind": kind, "count": count, "opened": opened.value, "fresh": fresh, "browser": browser,
+            "memory": settled_memory(begun) if not CHECK else ""}
+
+
+def crowd_text(results):
+    def part(runs):
+        served = [took for ok, took, bound, _ in runs if ok and took <= bound]
+        slow = sum(1 for ok, took, bound, _ in runs if ok and took > bound)
+        return "%3d+%d/%-3d %6.0f %6.0f" % (
+            len(served), slow, len(runs),
+            statistics.median(took for _, took, _, _ in runs) * 1000 if runs else float("nan"),
+            max(took for _, took, _, _ in runs) * 1000 if runs else float("nan"))
+    return "%-22s %5d %8d  %s   %s  %s" % ("%s, 1 each" % results["kind"], results["count"], results["opened"],
+                                          part(results["fresh"]), part(results["browser"]), results["memory"])
+
+
+def crowd_failures(results):
+    failed = []
+    for who in ("fresh", "browser"):
+        runs = results[who]
+        late = [(took, bound, why or "served late") for ok, took, bound, why in runs if not ok or took > bound]
+        if not runs or late:
+            failed.append("%s crowd: the %s got %d of %d served within 2 s (first miss: %s)" % (
+                results["kind"], "fresh client" if who == "fresh" else "known browser", len(runs) - len(late),
+                len(runs), "after %.1f s, bound %.1f s, %s" % late[0] if late else "none ran"))
+    return failed
+
+
+def crowd(args, web_port, server_pid):
+    """The crowd rows: silent, half-handshake and never-reading connections
+    from 1,000 addresses, one each; what --check finds wrong in them."""
+    print("\ncrowds of 1,000 addresses over 127.0.0.0/8 (%s, %.0f s each): fresh GET /login twice a second and the "
+          "known browser's login once a second, served within 2 s + late / tried, median and longest ms; load %s" %
+          ("HTTPS" if TLS else "HTTP", args.seconds, open("/proc/loadavg").read().split()[0]))
+    print("%-22s %5s %8s  %-10s %6s %6s   %-10s %6s %6s" % ("attack", "addr", "opened", "fresh", "median", "worst",
+                                                          "browser", "median", "worst"))
+    device = {}
+    status, _, _, _ = login(web_port, "127.0.0.252", "webadmin", "right password", keep=device)
+    if status != 303 or "device" not in device:
+        return ["the first web login failed (%s)" % status]
+    failed = []
+    for kind in args.kinds.split(","):
+        results = crowd_attack(web_port, kind, args.seconds, device, server_pid)
+        print(crowd_text(results))
+        failed += crowd_failures(results)
+    print("%-22s skipped: the loopback interface holds only ::1; a /64 of addresses needs them added to lo in a "
+          "network namespace of its own" % "one IPv6 /64")
+    return failed
+
+
 def login(port, source, name, password, headers=None, device=None, keep=None):
     connection = web_connection(port, source)
     connection.request("GET", "/login")
@@ -586,9 +856,12 @@ def main():
     parser.add_argument("bin", nargs="?", default=os.path.join(build, "bin"))
     parser.add_argument("--seconds", type=float, default=25.0)
     parser.add_argument("--https", action="store_true")
-    parser.add_argument("--only", choices=["rotating", "slow"])
+    parser.add_argument("--only", choices=["rotating", "slow", "crowd"])
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--kinds", default="silent,half,reader")
     args = parser.parse_args()
+    global CHECK
+    CHECK = args.check
     bin_dir = os.path.abspath(args.bin)
     if not os.access(os.path.join(bin_dir, "hbkserver"), os.X_OK):
         sys.exit(f"no hbkserver in {bin_dir}: make the release tree with bash scripts/run.sh (or set HBK_BUILD)")
@@ -617,8 +890,11 @@ def main():
         wait_port(control_port)
         MEMORY = Memory(server.pid)
         MEMORY.start()
-        if args.only == "rotating":
-            failed = rotating(args, bin_dir, env, web_port, control_port)
+        if args.only in ("rotating", "crowd"):
+            if args.only == "rotating":
+                failed = rotating(args, bin_dir, env, web_port, control_port)
+            else:
+                failed = crowd(args, web_port, server.pid)
             if args.check and failed:
                 print("\n".join(failed))
                 sys.exit(1)
@@ -659,6 +935,7 @@ def main():
                        "\r\nTransfer-Encoding: chunked\r\n\r\n" % web_port).encode(), 100 * 1024 * 1024)
         print("  chunked POST /login of 100 MB: %s after %.0f ms, %.1f MB sent" % (status, took, sent / 1e6))
         rotating(args, bin_dir, env, web_port, control_port)
+        crowd(args, web_port, server.pid)
     finally:
         server.send_signal(signal.SIGTERM)
         server.wait(30)
@@ -689,9 +966,11 @@ def rotating(args, bin_dir, env, web_port, control_port):
             failed.append("%s: the known device got in %d of %d times (%s)" % (
                 kind, sum(1 for status, _, _, _ in known if status == 303), len(known),
                 "; ".join("%s %s" % (status, said) for status, _, said, _ in known if status != 303)))
-        # Guesses at one name from new devices: the bound (5) and one after
-        # each back-off (a minute), however many addresses make them.
-        if not own_names and results["checked"] > 5 + 1 + int(results["seconds"] / 60):
+        # Guesses at one name from new devices: the bound (5), one after
+        # each back-off (a minute) and one every 5 s beside it (on the
+        # guard's clock of whole seconds, a slot may open after 4 s), however
+        # many addresses make them.
+        if not own_names and results["checked"] > 5 + 1 + int(results["seconds"] / 60) + 1 + int(results["seconds"] / 4):
             failed.append("%s: %d guesses at the name were checked" % (kind, results["checked"]))
         for status, retry, said, _ in results["fresh"]:
             if status != 303 and not (status == 429 and retry and "try again in" in said):

@@ -1,6 +1,7 @@
 #include "web/TRV_HbkWebLoginGuard.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/TRV_Time.h"
 
@@ -8,6 +9,9 @@ namespace {
 
 // Records kept at most (addresses and names together).
 constexpr size_t kMaxRecords = 10000;
+// While a name's logins from new devices wait out their back-off, one of
+// them is checked this often beside it, the first to come.
+constexpr int64_t kBesideSeconds = 5;
 
 std::string AddressKey(const std::string& address)
 {
@@ -101,29 +105,46 @@ int TRV_HbkWebLoginGuard::HasFailed(const std::string& address, const std::strin
 
 void TRV_HbkWebLoginGuard::DropSpent(int64_t now)
 {
+    // Oldest first: the first record that holds back something ends it.
     const int64_t kept = std::max(m_WindowSeconds, m_BackoffSeconds);
-    for (auto record = m_Records.begin(); record != m_Records.end();) {
-        if (record->second.Failures.empty() || now - record->second.Failures.back() > kept)
-            record = m_Records.erase(record);
-        else
-            ++record;
+    while (!m_ByAge.empty()) {
+        const auto record = m_Records.find(m_ByAge.begin()->second);
+        if (record != m_Records.end() && !record->second.Failures.empty() &&
+            now - record->second.Failures.back() <= kept)
+            break;
+        if (record != m_Records.end())
+            m_Records.erase(record);
+        m_ByAge.erase(m_ByAge.begin());
     }
     m_Dropped = now;
+}
+
+void TRV_HbkWebLoginGuard::Erase(const std::string& key)
+{
+    const auto found = m_Records.find(key);
+    if (found == m_Records.end())
+        return;
+    m_ByAge.erase(found->second.Age);
+    m_Records.erase(found);
 }
 
 void TRV_HbkWebLoginGuard::Add(const std::string& key, int64_t now)
 {
     // A flood's records go once they are spent (looked for once a window,
-    // and before a live record makes room for a new one), so that the
-    // memory a burst of addresses took is given back.
+    // oldest first), so that the memory a burst of addresses took is given
+    // back.
     if (now - m_Dropped > m_WindowSeconds)
         DropSpent(now);
-    if (m_Records.size() >= kMaxRecords && m_Records.find(key) == m_Records.end()) {
-        DropSpent(now);
-        if (m_Records.size() >= kMaxRecords)
-            m_Records.erase(m_Records.begin());
-    }
-    std::vector<int64_t>& failures = m_Records[key].Failures;
+    // Full: the record whose last failure is the oldest goes (spent or
+    // not).
+    if (m_Records.size() >= kMaxRecords && m_Records.find(key) == m_Records.end() && !m_ByAge.empty())
+        Erase(m_ByAge.begin()->second);
+    Record& record = m_Records[key];
+    if (record.Age)
+        m_ByAge.erase(record.Age);
+    record.Age = m_NextAge++;
+    m_ByAge.emplace(record.Age, key);
+    std::vector<int64_t>& failures = record.Failures;
     failures.push_back(now);
     if (failures.size() > m_Failures)
         failures.erase(failures.begin(), failures.end() - m_Failures);
@@ -165,10 +186,28 @@ int TRV_HbkWebLoginGuard::BeginName(const std::string& name, uint32_t* secondsLe
         if (under && recent + under >= m_Failures)
             left = std::max<int64_t>(m_BackoffSeconds, 1);
     }
+    // Beside the back-off, one check every few seconds after the name's
+    // last one: a new device of the name's owner gets in during any flood
+    // of guesses, which stay at that pace.
+    const auto last = m_LastCheck.find(name);
+    if (left > 0) {
+        const int64_t beside = last == m_LastCheck.end() ? 0 : last->second + kBesideSeconds - now;
+        if (beside <= 0)
+            left = 0;
+        else
+            left = std::min(left, beside);
+    }
     if (secondsLeft)
         *secondsLeft = static_cast<uint32_t>(left);
     if (left > 0)
         return 0;
+    if (m_LastCheck.size() >= kMaxRecords && !m_LastCheck.count(name)) {
+        for (auto record = m_LastCheck.begin(); record != m_LastCheck.end();)
+            record = now - record->second >= kBesideSeconds ? m_LastCheck.erase(record) : std::next(record);
+        if (m_LastCheck.size() >= kMaxRecords)
+            m_LastCheck.clear();
+    }
+    m_LastCheck[name] = now;
     if (m_Pending.size() < kMaxRecords || m_Pending.count(name))
         ++m_Pending[name];
     return 1;
@@ -200,14 +239,14 @@ void TRV_HbkWebLoginGuard::DeviceFailed(const std::string& device)
 void TRV_HbkWebLoginGuard::DeviceSucceeded(const std::string& device)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    m_Records.erase(DeviceKey(device));
+    Erase(DeviceKey(device));
 }
 
 void TRV_HbkWebLoginGuard::Succeeded(const std::string& address, const std::string& name)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    m_Records.erase(AddressKey(address));
-    m_Records.erase(PairKey(address, name));
+    Erase(AddressKey(address));
+    Erase(PairKey(address, name));
 }
 
 size_t TRV_HbkWebLoginGuard::RecordCount()
@@ -220,6 +259,8 @@ void TRV_HbkWebLoginGuard::Clear()
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Records.clear();
+    m_ByAge.clear();
     m_Pending.clear();
+    m_LastCheck.clear();
     m_Dropped = 0;
 }

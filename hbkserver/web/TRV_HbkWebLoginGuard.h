@@ -47,7 +47,10 @@ public:
     // once cannot pass the bound (once its failures reached it, one at a
     // time after each back-off); 0 when the name's failures within the
     // window and the attempts under way reach it, or while its back-off
-    // lasts (*secondsLeft: how long to wait, at least a second).
+    // lasts (*secondsLeft: how long to wait, at least a second). Beside the
+    // back-off, the first login to come 5 s or more after the name's last
+    // check goes to its check too: a new device of the name's owner gets in
+    // during any flood, the guesses stay at that pace.
     int BeginName(const std::string& name, uint32_t* secondsLeft = nullptr);
     void EndName(const std::string& name);
     // A known device's own record (the device's id).
@@ -64,6 +67,8 @@ private:
     struct Record {
         // The last failures, at most the set number, oldest first.
         std::vector<int64_t> Failures;
+        // Its place in m_ByAge (the order of the last failures).
+        uint64_t Age = 0;
     };
     // The seconds left of the key's back-off, 0 when it has none.
     int64_t Blocked(const std::string& key, int64_t now);
@@ -71,12 +76,20 @@ private:
     // Drops the records whose last failure is older than both the window
     // and the back-off: they hold back nothing any more.
     void DropSpent(int64_t now);
+    // Drops the key's record (and its place in m_ByAge).
+    void Erase(const std::string& key);
     int64_t Now() const;
 
     std::mutex m_Lock;
     std::map<std::string, Record> m_Records;
-    // The names' logins without a device cookie under way.
+    // The records' keys by the order of their last failure, oldest first:
+    // a full table drops the oldest.
+    std::map<uint64_t, std::string> m_ByAge;
+    uint64_t m_NextAge = 1;
+    // The names' logins without a device cookie under way, and when the
+    // last of each went to its check.
     std::map<std::string, uint32_t> m_Pending;
+    std::map<std::string, int64_t> m_LastCheck;
     uint32_t m_Failures = 5;
     uint32_t m_WindowSeconds = 60;
     uint32_t m_BackoffSeconds = 60;

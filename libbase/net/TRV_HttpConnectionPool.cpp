@@ -1,5 +1,6 @@
 #include "net/TRV_HttpConnectionPool.h"
 
+#include <arpa/inet.h>
 #include <linux/sockios.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -7,6 +8,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "text/TRV_Time.h"
@@ -21,11 +24,17 @@ constexpr int64_t kPaceMs = 1000;
 // A reply waiting in the socket of which the client took nothing for this
 // long is slow (a client that does not read).
 constexpr int64_t kUntakenMs = 250;
+// Past the room beyond the bound, a reply of which the client took nothing
+// this long (while more of it waits in the socket) makes room.
+constexpr int64_t kBrieflyUntakenMs = 50;
 // A connection's turn: an address that holds one fewer than the
 // connection's takes its place only after this long in its phase (or when
 // its reply is slow), so that two addresses do not trade a place before a
 // request on it could be answered.
 constexpr int64_t kTurnMs = 1000;
+// A connection that has not sent its first request line (nor finished its
+// TLS handshake) this long is the first to go when every place is taken.
+constexpr int64_t kSilentMs = 500;
 
 // What the kernel tells of a TCP socket's sending (nothing for another).
 TRV_HttpConnectionPool::Progress SocketProgress(int socket)
@@ -39,10 +48,33 @@ TRV_HttpConnectionPool::Progress SocketProgress(int socket)
     int queued = 0;
     if (socket >= 0 && ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0)
         progress.Queued = static_cast<uint64_t>(queued);
+    int unread = 0;
+    if (socket >= 0 && ioctl(socket, SIOCINQ, &unread) == 0 && unread > 0)
+        progress.Unread = static_cast<uint64_t>(unread);
     return progress;
 }
 
 }  // namespace
+
+std::string TRV_HttpConnectionPool::NetworkOf(const std::string& address)
+{
+    struct in_addr v4 = {};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        return address.substr(0, address.rfind('.'));
+    struct in6_addr v6 = {};
+    if (inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+        return address;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+        memcpy(&v4, v6.s6_addr + 12, sizeof(v4));
+        inet_ntop(AF_INET, &v4, text, sizeof(text));
+        const std::string mapped = text;
+        return mapped.substr(0, mapped.rfind('.'));
+    }
+    memset(v6.s6_addr + 8, 0, 8);
+    inet_ntop(AF_INET6, &v6, text, sizeof(text));
+    return std::string(text) + "/64";
+}
 
 TRV_HttpConnectionPool::TRV_HttpConnectionPool()
 {
@@ -128,15 +160,78 @@ void TRV_HttpConnectionPool::ShutDown(Entry* entry)
     // its own thread (then Close).
     if (entry->Socket >= 0)
         shutdown(entry->Socket, SHUT_RDWR);
+    Forget(*entry);
+    ++m_Closed;
+}
+
+void TRV_HttpConnectionPool::Forget(const Entry& entry)
+{
     --m_Count;
-    auto address = m_PerAddress.find(entry->Address);
+    auto address = m_PerAddress.find(entry.Address);
     if (address != m_PerAddress.end() && --address->second == 0)
         m_PerAddress.erase(address);
-    ++m_Closed;
+    auto network = m_PerNetwork.find(entry.Network);
+    if (network != m_PerNetwork.end() && --network->second == 0)
+        m_PerNetwork.erase(network);
+}
+
+uint32_t TRV_HttpConnectionPool::NetworkHolds(const std::string& network) const
+{
+    const auto found = m_PerNetwork.find(network);
+    return found == m_PerNetwork.end() ? 0 : found->second;
+}
+
+TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Silent(int64_t least)
+{
+    const int64_t now = Now();
+    // The longest silent first; one whose bytes wait unread in its socket
+    // has spoken (the server is behind, not the client), and the next is
+    // looked at.
+    std::vector<Entry*> passed;
+    for (int tries = 0; tries < 8; ++tries) {
+        Entry* victim = nullptr;
+        uint32_t victimHeld = 0;
+        for (auto& [id, entry] : m_Entries) {
+            if (entry.Closing || entry.Spoke || entry.State != Phase::Headers || now - entry.Since < least ||
+                std::find(passed.begin(), passed.end(), &entry) != passed.end())
+                continue;
+            const uint32_t holds = NetworkHolds(entry.Network);
+            if (!victim || entry.Since < victim->Since || (entry.Since == victim->Since && holds > victimHeld)) {
+                victim = &entry;
+                victimHeld = holds;
+            }
+        }
+        if (!victim || ProgressOf(*victim).Unread == 0)
+            return victim;
+        passed.push_back(victim);
+    }
+    return nullptr;
+}
+
+TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Untaken(int64_t least)
+{
+    const int64_t now = Now();
+    Entry* victim = nullptr;
+    for (auto& [id, entry] : m_Entries) {
+        if (entry.Closing || entry.State != Phase::Reply)
+            continue;
+        const Progress progress = ProgressOf(entry);
+        if (progress.Acked != entry.SeenAcked) {
+            entry.SeenAcked = progress.Acked;
+            entry.SeenAckedMs = now;
+            continue;
+        }
+        if (progress.Queued > 0 && now - entry.SeenAckedMs >= least &&
+            (!victim || entry.SeenAckedMs < victim->SeenAckedMs))
+            victim = &entry;
+    }
+    return victim;
 }
 
 TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
 {
+    if (Entry* silent = Silent(kSilentMs))
+        return silent;
     const int64_t now = Now();
     Entry* victim = nullptr;
     uint32_t victimHeld = 0;
@@ -145,11 +240,16 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
         if (entry.Closing || entry.State == Phase::Working ||
             (entry.State == Phase::Reply && !entry.Slow))
             continue;
-        const auto found = m_PerAddress.find(entry.Address);
-        const uint32_t holds = found == m_PerAddress.end() ? 0 : found->second;
+        const uint32_t holds = NetworkHolds(entry.Network);
         if (holds <= held)
             continue;
-        if (holds == held + 1 && !(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
+        // A connection of an address that holds only one more than the
+        // newcomer's goes only after its turn (a second in its phase) or
+        // for a slow reply, however many its network holds: a crowd of
+        // addresses does not take the place of a user's request under way.
+        const auto own = m_PerAddress.find(entry.Address);
+        const uint32_t addressHolds = own == m_PerAddress.end() ? 0 : own->second;
+        if (addressHolds <= held + 1 && !(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
             continue;
         if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {
             victim = &entry;
@@ -163,10 +263,19 @@ uint64_t TRV_HttpConnectionPool::Open(const std::string& address, int socket, in
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     *over = 0;
+    const std::string network = NetworkOf(address);
     const auto found = m_PerAddress.find(address);
     const uint32_t held = found == m_PerAddress.end() ? 0 : found->second;
     if (m_Count >= m_Limits.Connections) {
         Entry* victim = Victim(held);
+        // Past the room beyond the bound too, a newcomer of an address that
+        // holds none takes the place of the longest silent connection,
+        // however short its silence.
+        if (!victim && !held && m_Count >= m_Limits.Connections + m_Limits.Connections / 2)
+            victim = Silent(0);
+        // Or of the reply its client has taken nothing of the longest.
+        if (!victim && !held && m_Count >= m_Limits.Connections + m_Limits.Connections / 2)
+            victim = Untaken(kBrieflyUntakenMs);
         if (!m_Full)
             TRV_REPORT(TRV_LEVEL_WARNING,
                        "The web server holds %u connections: the longest waiting ones of the addresses that hold the "
@@ -189,9 +298,11 @@ uint64_t TRV_HttpConnectionPool::Open(const std::string& address, int socket, in
     const uint64_t id = m_NextId++;
     Entry& entry = m_Entries[id];
     entry.Address = address;
+    entry.Network = network;
     entry.Socket = socket;
     entry.Since = Now();
     ++m_Count;
+    ++m_PerNetwork[network];
     const uint32_t holds = ++m_PerAddress[address];
     *over = m_Limits.PerAddress && holds > m_Limits.PerAddress ? 1 : 0;
     return id;
@@ -203,6 +314,8 @@ void TRV_HttpConnectionPool::SetPhase(uint64_t id, Phase phase)
     Entry* entry = Find(id);
     if (!entry)
         return;
+    if (phase == Phase::Headers)
+        entry->Spoke = true;
     // On a connection's first request the header time runs from its
     // opening.
     if (phase == Phase::Headers && entry->State == Phase::Headers)
@@ -276,12 +389,8 @@ void TRV_HttpConnectionPool::Close(uint64_t id)
     auto found = m_Entries.find(id);
     if (found == m_Entries.end())
         return;
-    if (!found->second.Closing) {
-        --m_Count;
-        auto address = m_PerAddress.find(found->second.Address);
-        if (address != m_PerAddress.end() && --address->second == 0)
-            m_PerAddress.erase(address);
-    }
+    if (!found->second.Closing)
+        Forget(found->second);
     m_Entries.erase(found);
     if (m_Count < m_Limits.Connections / 2)
         m_Full = false;

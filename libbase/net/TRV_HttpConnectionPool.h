@@ -17,17 +17,27 @@
 // - idle after a reply, waiting for its next request: the keep-alive time,
 //   shortened while more than half the connections are in use.
 // A connection past its time has its socket shut down; the server's
-// library then closes it. When every connection is in use, a new one from
-// an address that holds fewer connections than another takes a place: the
-// connection waiting longest (headers, body or idle) of the addresses that
+// library then closes it. When every connection is in use, a new one takes
+// a place: first that of the connection that has sent no request line (no
+// byte, a part of a line, or a TLS handshake not finished) for half a
+// second or more, whatever its address holds, the longest silent (one
+// whose bytes wait unread in its socket has spoken). Otherwise, for a new
+// one of an address that holds fewer connections than a network: the
+// connection waiting longest (headers, body or idle) of the networks that
 // hold the most goes, or one of theirs whose reply is slower than the
 // reply's minimum rate (or that takes none of a reply waiting in its
-// socket). From an address that holds only one more than the newcomer's,
-// a connection goes only after its turn (a second in its phase) or for a
-// slow reply: two addresses never trade a place back and forth faster than
-// a request on it is answered. Otherwise a new one of an address that holds none gets a place
-// beyond the bound, up to half as many again; beyond that it is shut down
-// at once.
+// socket). Of an address that holds only one more than the newcomer's, a
+// connection goes only after its turn (a second in its phase) or for a
+// slow reply, however many its network holds: two addresses never trade a
+// place back and forth faster than a request on it is answered, and a
+// crowd of addresses holding one each takes no place from a user's
+// request under way. Otherwise a new one of an address that holds none
+// gets a place beyond the bound, up to half as many again; beyond that it
+// takes the place of the longest silent connection however short its
+// silence, or of the reply of which its client has taken nothing for
+// longest (50 ms at least), and without one it is shut down at once.
+// Networks: an IPv4 address is counted in its /24, an IPv6 address in its
+// /64 (NetworkOf), so that one host with many addresses holds as one.
 //
 // The server owns one; its connection threads call the phase changes, and
 // the pool's own thread (started with Lock, stopped with Unlock) closes the
@@ -67,10 +77,12 @@ public:
     };
     enum class Phase { Headers, Body, Reply, Idle, Working };
     // What the connection's socket tells of its reply: the bytes its peer
-    // acknowledged since it opened, and those still queued to send.
+    // acknowledged since it opened, and those still queued to send; and
+    // the bytes its peer sent that wait unread.
     struct Progress {
         uint64_t Acked = 0;
         uint64_t Queued = 0;
+        uint64_t Unread = 0;
     };
 
     TRV_HttpConnectionPool();
@@ -106,6 +118,10 @@ public:
     // Open connections whose reply was behind its minimum rate at the last
     // look.
     uint32_t GetSlowReplyCount();
+    // The network an address is counted in where the connections a client
+    // holds decide: its /24 (IPv4, an IPv4-mapped IPv6 address too) or its
+    // /64 (IPv6).
+    static std::string NetworkOf(const std::string& address);
     // Tests: the clock in milliseconds.
     void SetClock(std::function<int64_t()> milliseconds);
     // Tests: what a socket tells of its reply.
@@ -116,6 +132,10 @@ public:
 private:
     struct Entry {
         std::string Address;
+        // Its network (NetworkOf).
+        std::string Network;
+        // A request line came (the TLS handshake is done then too).
+        bool Spoke = false;
         int Socket = -1;
         Phase State = Phase::Headers;
         int64_t Since = 0;
@@ -153,11 +173,22 @@ private:
     // The connection to close for a new one of an address holding held
     // connections, or null.
     Entry* Victim(uint32_t held);
+    // The connection that has sent no request line for least ms or more,
+    // the longest silent (of the network that holds the most among those
+    // as long), none whose bytes wait unread in its socket; or null.
+    Entry* Silent(int64_t least);
+    // The reply of which its client has taken nothing for least ms or more,
+    // the longest, while more of it waits in the socket; or null.
+    Entry* Untaken(int64_t least);
+    // Takes a connection out of the counts.
+    void Forget(const Entry& entry);
+    uint32_t NetworkHolds(const std::string& network) const;
 
     std::mutex m_Lock;
     Limits m_Limits;
     std::map<uint64_t, Entry> m_Entries;
     std::map<std::string, uint32_t> m_PerAddress;
+    std::map<std::string, uint32_t> m_PerNetwork;
     uint32_t m_Count = 0;
     uint64_t m_NextId = 1;
     uint64_t m_Closed = 0;

@@ -29,6 +29,7 @@
 #include "fs/TRV_Users.h"
 #include "net/TRV_TlsPolicy.h"
 #include "net/private/TRV_Mhd.h"
+#include "text/TRV_Time.h"
 #include "text/TRV_UrlEscape.h"
 
 namespace {
@@ -116,7 +117,87 @@ void SendHandshakeAlert()
     t_TlsSocket = -1;
 }
 
-void LogFromLibrary(void*, const char* format, va_list args)
+// The connections of this thread whose request line came and whose
+// headers have not reached OnRequest yet, and those reading a chunked body
+// (a few of each; the oldest go first).
+thread_local std::vector<struct MHD_Connection*> t_Heading;
+thread_local std::vector<struct MHD_Connection*> t_Chunked;
+constexpr size_t kHeadingKept = 64;
+
+void ForgetHeading(struct MHD_Connection* handle)
+{
+    t_Heading.erase(std::remove(t_Heading.begin(), t_Heading.end(), handle), t_Heading.end());
+}
+
+void ForgetChunked(struct MHD_Connection* handle)
+{
+    t_Chunked.erase(std::remove(t_Chunked.begin(), t_Chunked.end(), handle), t_Chunked.end());
+}
+
+void Remember(std::vector<struct MHD_Connection*>* list, struct MHD_Connection* handle)
+{
+    list->erase(std::remove(list->begin(), list->end(), handle), list->end());
+    if (list->size() >= kHeadingKept)
+        list->erase(list->begin());
+    list->push_back(handle);
+}
+
+// The library refuses a request whose headers it cannot take (a malformed
+// or too large "Content-Length") on its own, from the thread that read
+// them, and says so in its log first: "Error processing request (HTTP
+// response code is N ...". The connection it speaks of is the one of this
+// thread whose headers are all in and that has no reply yet; the server
+// answers it itself (one status line: the library's answer would carry its
+// header block twice) and shuts it down, so that the library's is never
+// sent. The same for a chunked body whose chunk line does not fit the
+// library's memory (a long chunk extension), which the library answers 500
+// as if the fault were the server's: 413, when one connection of this
+// thread reads a chunked body. 0 when no connection is known for it.
+int RefuseForLibrary(TRV_HttpServer* server, const char* text)
+{
+    static const char kPrefix[] = "Error processing request (HTTP response code is ";
+    if (strncmp(text, kPrefix, sizeof(kPrefix) - 1) != 0)
+        return 0;
+    unsigned int status = static_cast<unsigned int>(atoi(text + sizeof(kPrefix) - 1));
+    const bool inBody = status == MHD_HTTP_INTERNAL_SERVER_ERROR;
+    if (status != MHD_HTTP_BAD_REQUEST && status != MHD_HTTP_CONTENT_TOO_LARGE && !inBody)
+        return 0;
+    const TRV_MhdApi& mhd = TRV_Mhd();
+    struct MHD_Connection* found = nullptr;
+    for (struct MHD_Connection* handle : inBody ? t_Chunked : t_Heading) {
+        const union MHD_ConnectionInfo* size =
+            mhd.MHD_get_connection_info(handle, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+        const union MHD_ConnectionInfo* queued = mhd.MHD_get_connection_info(handle, MHD_CONNECTION_INFO_HTTP_STATUS);
+        if (!size || size->header_size == 0 || (queued && queued->http_status != 0))
+            continue;
+        if (found)
+            return 0;  // two in that state: none is known for it
+        found = handle;
+    }
+    if (!found)
+        return 0;
+    ForgetHeading(found);
+    ForgetChunked(found);
+    if (inBody)
+        status = MHD_HTTP_CONTENT_TOO_LARGE;
+    const union MHD_ConnectionInfo* info = mhd.MHD_get_connection_info(found, MHD_CONNECTION_INFO_CONNECTION_FD);
+    const int socket = info ? info->connect_fd : -1;
+    if (socket < 0)
+        return 0;
+    const std::string reply = server->FramingRefusal(status);
+    if (server->IsSecure()) {
+        const union MHD_ConnectionInfo* tls = mhd.MHD_get_connection_info(found, MHD_CONNECTION_INFO_GNUTLS_SESSION);
+        if (!tls || !tls->tls_session || !mhd.gnutls_record_send)
+            return 0;
+        mhd.gnutls_record_send(tls->tls_session, reply.data(), reply.size());
+    } else {
+        send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    shutdown(socket, SHUT_RDWR);
+    return 1;
+}
+
+void LogFromLibrary(void* cls, const char* format, va_list args)
 {
     char text[512];
     vsnprintf(text, sizeof(text), format, args);
@@ -125,8 +206,17 @@ void LogFromLibrary(void*, const char* format, va_list args)
         text[length - 1] = '\0';
     if (strstr(text, "handshake"))
         SendHandshakeAlert();
-    TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
+    if (cls) {
+        RefuseForLibrary(static_cast<TRV_HttpServer*>(cls), text);
+        static_cast<TRV_HttpServer*>(cls)->LibraryMessage(text);
+    } else {
+        TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
+    }
 }
+
+// Lines of the library written a minute at most, and texts counted apart.
+constexpr uint32_t kLibraryLinesPerMinute = 10;
+constexpr size_t kLibraryTextsKept = 64;
 
 // The file of a file reply, open for reading, or -1. Non-blocking, so that
 // a FIFO put in the file's place cannot hold the connection's thread.
@@ -147,6 +237,18 @@ int OpenReplyFile(const TRV_HttpReply& reply)
 }
 
 }  // namespace
+
+// The library's messages of the current minute: the texts written (their
+// count of those unwritten since) and the unwritten ones of texts past the
+// bound.
+struct TRV_HttpServer::LibraryLog {
+    std::mutex Lock;
+    std::function<int64_t()> Milliseconds;
+    int64_t Minute = -1;
+    uint32_t Written = 0;
+    std::map<std::string, uint32_t> Texts;
+    uint32_t Other = 0;
+};
 
 struct TRV_HttpServer::Connection {
     struct MHD_Connection* Handle = nullptr;
@@ -205,6 +307,8 @@ void* OnUri(void* cls, const char* uri, struct MHD_Connection* handle)
         SetConnectionTimeout(handle, server->GetSettings().HeaderTimeout);
         server->GetPool()->RequestLine(PoolIdOf(handle));
     }
+    if (handle)
+        Remember(&t_Heading, handle);
     auto* connection = new TRV_HttpServer::Connection();
     connection->Request.SetUrl(uri ? uri : "");
     return connection;
@@ -215,6 +319,8 @@ void OnCompleted(void* cls, struct MHD_Connection* handle, void** context, enum 
     const auto* server = static_cast<const TRV_HttpServer*>(cls);
     if (server && handle)
         server->GetPool()->Completed(PoolIdOf(handle));
+    ForgetHeading(handle);
+    ForgetChunked(handle);
     delete static_cast<TRV_HttpServer::Connection*>(*context);
     *context = nullptr;
 }
@@ -300,6 +406,8 @@ void OnConnection(void* cls, struct MHD_Connection* handle, void** socketContext
         // Before the library closes the socket: the pool never shuts down
         // a number that another connection has taken since.
         auto* slot = static_cast<ConnectionSlot*>(*socketContext);
+        ForgetHeading(handle);
+        ForgetChunked(handle);
         if (slot)
             server->GetPool()->Close(slot->Id);
         delete slot;
@@ -636,8 +744,8 @@ void AddMachineAddresses(std::set<std::string>* names)
     freeifaddrs(list);
 }
 
-enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*, const char* method, const char*,
-                          const char* uploadData, size_t* uploadSize, void** context)
+enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*, const char* method,
+                          const char* version, const char* uploadData, size_t* uploadSize, void** context)
 {
     auto* server = static_cast<TRV_HttpServer*>(cls);
     auto* connection = static_cast<TRV_HttpServer::Connection*>(*context);
@@ -646,6 +754,7 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
     TRV_HttpConnectionPool* pool = server->GetPool();
     if (!connection->Started) {
         connection->Started = true;
+        ForgetHeading(handle);
         connection->Handle = handle;
         connection->PoolId = PoolIdOf(handle);
         pool->HeadersIn(connection->PoolId);
@@ -670,11 +779,16 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
             pool->Replying(connection->PoolId);
             return QueueFramingReply(handle, server->IsSecure(), fault) ? MHD_YES : MHD_NO;
         }
+        if (!request.GetHeader("Transfer-Encoding").empty())
+            Remember(&t_Chunked, handle);
         // A request without "Host" comes from no browser (HTTP/1.0 tools);
-        // two of them, or one that is no host, is a bad request (RFC 9112).
+        // two of them, or one that is no host, is a bad request, and so is
+        // an HTTP/1.1 request without one (RFC 9112).
         int hosts = 0;
         TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, CountHost, &hosts);
-        if (hosts > 1 || (!request.GetHeader("Host").empty() && !IsValidHost(request.GetHeader("Host")))) {
+        const bool http10 = version && strcmp(version, MHD_HTTP_VERSION_1_0) == 0;
+        if (hosts > 1 || (hosts == 0 && !http10) ||
+            (!request.GetHeader("Host").empty() && !IsValidHost(request.GetHeader("Host")))) {
             pool->Replying(connection->PoolId);
             return QueueBadHostReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
         }
@@ -741,7 +855,8 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
 TRV_HttpServer::TRV_HttpServer(const char* version)
     : m_Version(version ? version : ""),
       m_Pool(std::make_unique<TRV_HttpConnectionPool>()),
-      m_Work(std::make_unique<TRV_HttpWorkQueue>())
+      m_Work(std::make_unique<TRV_HttpWorkQueue>()),
+      m_LibraryLog(std::make_unique<LibraryLog>())
 {
     SetObjectValid(1);
 }
@@ -749,6 +864,82 @@ TRV_HttpServer::TRV_HttpServer(const char* version)
 TRV_HttpServer::~TRV_HttpServer()
 {
     StopAll();
+}
+
+std::string TRV_HttpServer::FramingRefusal(unsigned int status) const
+{
+    const bool tooLarge = status == MHD_HTTP_CONTENT_TOO_LARGE;
+    const std::string page =
+        tooLarge ? "<!DOCTYPE html>\n<html><body><p>The request's length is too large.</p></body></html>\n"
+                 : "<!DOCTYPE html>\n<html><body><p>The request's header lines or length are malformed.</p></body>"
+                   "</html>\n";
+    std::string reply = tooLarge ? "HTTP/1.1 413 Content Too Large\r\n" : "HTTP/1.1 400 Bad Request\r\n";
+    reply += "Content-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(page.size()) +
+             "\r\nConnection: close\r\nX-Content-Type-Options: nosniff\r\nX-Frame-Options: DENY\r\n"
+             "Content-Security-Policy: " +
+             std::string(TRV_HTTP_CONTENT_SECURITY_POLICY) + "\r\nReferrer-Policy: no-referrer\r\nCache-Control: no-store\r\n";
+    if (m_Secure)
+        reply += "Strict-Transport-Security: " + std::string(TRV_HTTP_STRICT_TRANSPORT_SECURITY) + "\r\n";
+    return reply + "\r\n" + page;
+}
+
+void TRV_HttpServer::SetLibraryLogClock(std::function<int64_t()> milliseconds)
+{
+    std::lock_guard<std::mutex> guard(m_LibraryLog->Lock);
+    m_LibraryLog->Milliseconds = std::move(milliseconds);
+}
+
+void TRV_HttpServer::LibraryMessage(const char* text)
+{
+    LibraryLog& log = *m_LibraryLog;
+    uint32_t unwritten = 0, kinds = 0, most = 0;
+    std::string mostText;
+    bool write = false;
+    {
+        std::lock_guard<std::mutex> guard(log.Lock);
+        const int64_t ms =
+            log.Milliseconds ? log.Milliseconds() : static_cast<int64_t>(TRV_GetTickCountUs() / 1000);
+        const int64_t minute = ms / 60000;
+        if (minute != log.Minute) {
+            for (const auto& [seen, count] : log.Texts) {
+                unwritten += count;
+                kinds += count ? 1 : 0;
+                if (count > most) {
+                    most = count;
+                    mostText = seen;
+                }
+            }
+            unwritten += log.Other;
+            kinds += log.Other ? 1 : 0;
+            log.Minute = minute;
+            log.Written = 0;
+            log.Texts.clear();
+            log.Other = 0;
+        }
+        const auto found = log.Texts.find(text);
+        if (found == log.Texts.end() && log.Written < kLibraryLinesPerMinute && log.Texts.size() < kLibraryTextsKept) {
+            log.Texts.emplace(text, 0);
+            ++log.Written;
+            write = true;
+        } else if (found != log.Texts.end()) {
+            ++found->second;
+        } else if (log.Texts.size() < kLibraryTextsKept) {
+            log.Texts.emplace(text, 1);
+        } else {
+            ++log.Other;
+        }
+    }
+    if (unwritten && most)
+        TRV_REPORT(TRV_LEVEL_DEBUG,
+                   "HTTP server: %u more messages of %u kinds in the last minute, not written one by one (%u of "
+                   "them \"%s\")",
+                   unwritten, kinds, most, mostText.c_str());
+    else if (unwritten)
+        TRV_REPORT(TRV_LEVEL_DEBUG,
+                   "HTTP server: %u more messages of %u kinds in the last minute, not written one by one", unwritten,
+                   kinds);
+    if (write)
+        TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
 }
 
 int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& settings, uint32_t* error)
@@ -856,7 +1047,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         std::min<uint64_t>(libraryLimit, uint64_t{settings.PerAddressLimit} * 2));
     if (m_Secure)
         daemon = TRV_Mhd().MHD_start_daemon(
-            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
+            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, this,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, libraryLimit,
@@ -869,7 +1060,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_HTTPS_PRIORITIES, TRV_TlsPolicy::GnuTlsPriorities(), MHD_OPTION_END);
     else
         daemon = TRV_Mhd().MHD_start_daemon(
-            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
+            flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, this,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, libraryLimit,

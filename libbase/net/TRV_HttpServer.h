@@ -22,7 +22,10 @@
 // use (TRV_HttpConnectionPool). A request names one of the server's own
 // names in "Host", or is answered "421". A form larger than the limit is
 // answered at once, its body not read. Over HTTPS every reply carries
-// "Strict-Transport-Security".
+// "Strict-Transport-Security". The HTTP library's own messages (a failed
+// TLS handshake, one per connection) are written once per text and minute,
+// at most ten a minute; the next minute begins with one line of how many
+// went unwritten.
 //
 // Threads: HandleRequest runs on the connection threads, several at once;
 // the work it leaves for later (TRV_HttpLaterWork) on the server's workers;
@@ -248,8 +251,17 @@ public:
     int SendLater(Connection* connection);
     TRV_HttpConnectionPool* GetPool() const { return m_Pool.get(); }
     TRV_HttpWorkQueue* GetWorkQueue() const { return m_Work.get(); }
+    // The whole reply (status line, headers, page) of a request the server
+    // refuses for its framing before the library would (400 or 413), the
+    // connection closed after it.
+    std::string FramingRefusal(unsigned int status) const;
+    // A message of the HTTP library (its log), written as its throttle says.
+    void LibraryMessage(const char* text);
+    // Tests: the clock (ms) of the library messages' minutes.
+    void SetLibraryLogClock(std::function<int64_t()> milliseconds);
 
 private:
+    struct LibraryLog;
     int SendReply(Connection* connection, TRV_HttpReply& reply, int handled);
     int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
                const char* backAddress, const std::string& text);
@@ -263,6 +275,7 @@ private:
     std::string m_KeyPem;
     std::unique_ptr<TRV_HttpConnectionPool> m_Pool;
     std::unique_ptr<TRV_HttpWorkQueue> m_Work;
+    std::unique_ptr<LibraryLog> m_LibraryLog;
     // Lower case; set by StartProcess, read by the connection threads.
     std::set<std::string> m_ServerNames;
 };

@@ -27,6 +27,7 @@ TRV_MhdApi LoadMhd()
     library.Bind("gnutls_transport_get_ptr", &api.gnutls_transport_get_ptr);
     library.Bind("gnutls_transport_set_pull_function", &api.gnutls_transport_set_pull_function);
     library.Bind("gnutls_transport_set_push_function", &api.gnutls_transport_set_push_function);
+    library.Bind("gnutls_record_send", &api.gnutls_record_send);
     return api;
 }
 

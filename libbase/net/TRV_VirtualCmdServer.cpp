@@ -415,11 +415,12 @@ int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address, std::string* 
         if (!room)
             *reason = "too many connections waiting for their login";
     }
-    // Said once when the refusals begin, not once per connection.
-    if (!room && !m_Refusing)
-        TRV_REPORT(TRV_LEVEL_WARNING, "Too many connections that have not logged in (%u, %u from %s): new ones are refused",
-                   waiting, fromAddress, address.c_str());
-    m_Refusing = !room;
+    // Once per address and minute, the rest summed up the next minute.
+    if (!room)
+        GetLoginlessReports(LoginlessEnd::Refused)
+            .Report(TRV_REPORT, TRV_LEVEL_WARNING, address, "Connections refused while too many had not logged in",
+                    "Too many connections that have not logged in (%u, %u from %s): new ones are refused", waiting,
+                    fromAddress, address.c_str());
     return room;
 }
 

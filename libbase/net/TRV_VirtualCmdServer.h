@@ -31,9 +31,10 @@
 // users out. A refused client is told why in a greeting named "ERR" whose
 // "Message" says it, after its TLS handshake; at most 8 refusals are told
 // at a time, the rest are closed. The accepting thread itself never waits
-// on a client. The lines of connections that end without a login are
-// written once per address and minute, at most ten a minute of each kind
-// (TRV_ReportThrottle), so that a flood of them does not fill the log.
+// on a client. The lines of connections that end without a login, and of
+// those refused, are written once per address and minute, at most ten a
+// minute of each kind (TRV_ReportThrottle), so that a flood of them does
+// not fill the log.
 #pragma once
 
 #include <cstdint>
@@ -93,8 +94,9 @@ public:
     // 1 when a client logged in from the address before.
     int IsProvenAddress(const std::string& address) const;
     // The throttle of the lines of one way a connection ends without a
-    // login (keyed by its address), shared by the server's agents.
-    enum class LoginlessEnd { NoHandshake, ForNewer, NoLogin, Count };
+    // login (keyed by its address), shared by the server's agents; Refused:
+    // those refused when they came.
+    enum class LoginlessEnd { NoHandshake, ForNewer, NoLogin, Refused, Count };
     TRV_ReportThrottle& GetLoginlessReports(LoginlessEnd end);
     // Tests: the clock (ms) of those lines' minutes.
     void SetReportClock(const std::function<int64_t()>& milliseconds);
@@ -123,7 +125,6 @@ private:
     TRV_NetSettings m_Settings;
     std::shared_ptr<ssl_ctx_st> m_Context;
     std::vector<int> m_ListenFds;
-    int m_Refusing = 0;
     int m_ReportsDirFd = -1;
     uint16_t m_Port = 0;
     uint64_t m_StartTime = 0;

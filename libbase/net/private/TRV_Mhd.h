@@ -29,13 +29,14 @@
 
 struct TRV_MhdApi {
     TRV_API_TABLE(TRV_MHD_FUNCTIONS)
-    // Three functions of its TLS library (GnuTLS), found through it; null
+    // Four functions of its TLS library (GnuTLS), found through it; null
     // when absent. The session and the transport are opaque here.
     using TlsPull = long (*)(void* transport, void* data, size_t size);
     using TlsPush = long (*)(void* transport, const void* data, size_t size);
     void* (*gnutls_transport_get_ptr)(void* session) = nullptr;
     void (*gnutls_transport_set_pull_function)(void* session, TlsPull pull) = nullptr;
     void (*gnutls_transport_set_push_function)(void* session, TlsPush push) = nullptr;
+    long (*gnutls_record_send)(void* session, const void* data, size_t size) = nullptr;
 };
 
 // libmicrohttpd's functions, loaded at the first call (reported once when

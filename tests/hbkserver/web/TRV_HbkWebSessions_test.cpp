@@ -158,6 +158,85 @@ TEST(TRV_HbkWebLoginGuard, AFloodsSpentRecordsAreGivenBack)
     guard.Clear();
 }
 
+// A full table drops the records whose last failure is the oldest, whatever
+// their keys: the administrator's name, backed off after an older flood of
+// other names, stays backed off while a newer flood fills the table again.
+TEST(TRV_HbkWebLoginGuard, AFullTableDropsTheOldestRecords)
+{
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    int64_t now = 5000;
+    guard.Clear();
+    guard.SetClock([&now] { return now; });
+    guard.Configure(5, 60, 60);
+    const auto flood = [&guard](int first, int count) {
+        for (int i = first; i < first + count; ++i)
+            guard.Failed("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250),
+                         "guess" + std::to_string(i));
+    };
+    // An older flood: three records a failure, 9,990 in all.
+    flood(0, 3330);
+    now += 1;
+    for (int i = 1; i <= 5; ++i)
+        guard.Failed("10.0.0." + std::to_string(i), "admin");
+    ASSERT_EQ(guard.IsNameBlocked("admin"), 1);
+    // A newer flood, 6,000 records more than the table has room for.
+    now += 1;
+    flood(3330, 2000);
+    EXPECT_EQ(guard.RecordCount(), 10000u);
+    uint32_t left = 0;
+    EXPECT_EQ(guard.IsNameBlocked("admin", &left), 1) << "the administrator's name is newer than the old flood";
+    EXPECT_EQ(left, 59u);
+    EXPECT_EQ(guard.HasFailed("10.0.0.5", "admin"), 1);
+    EXPECT_EQ(guard.HasFailed("10.1.0.0", "guess0"), 0) << "the oldest went first";
+    EXPECT_EQ(guard.HasFailed("10.1.13.79", "guess3329"), 1) << "the old flood's newest stay";
+    EXPECT_EQ(guard.HasFailed("10.1.21.79", "guess5329"), 1);
+    guard.SetClock(nullptr);
+    guard.Clear();
+}
+
+// While a name's logins from new devices wait out their back-off, the first
+// to come 5 s after the name's last check is checked beside it (and told
+// when the next one is): a flood of guesses from ever new addresses, a
+// login every 100 ms for a minute, gets twelve checks, and the owner's new
+// device a turn among them.
+TEST(TRV_HbkWebLoginGuard, ANameUnderAttackHasACheckEveryFewSeconds)
+{
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    int64_t now = 5000;
+    guard.Clear();
+    guard.SetClock([&now] { return now; });
+    guard.Configure(5, 60, 60);
+    const auto attempt = [&guard](int i) {
+        if (!guard.BeginName("admin"))
+            return false;
+        guard.Failed("10.3." + std::to_string(i / 250) + "." + std::to_string(i % 250), "admin");
+        guard.EndName("admin");
+        return true;
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(attempt(i)) << i;
+    uint32_t left = 0;
+    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(left, 5u) << "the next check beside the back-off of 60 s";
+    now += 4;
+    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(left, 1u);
+    now += 1;
+    EXPECT_TRUE(attempt(5)) << "first come, first served";
+    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(left, 5u);
+    int checked = 0;
+    for (int tenth = 1; tenth <= 600; ++tenth) {
+        if (tenth % 10 == 0)
+            ++now;
+        checked += attempt(100 + tenth) ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(guard.IsNameBlocked("admin"), 1) << "the back-off itself goes on";
+    guard.SetClock(nullptr);
+    guard.Clear();
+}
+
 TEST(TRV_HbkWebLogin, KeepsOnlyAVerifierAndChecksNameAndPassword)
 {
     TempDir dir;

@@ -129,50 +129,56 @@ TEST(TRV_HttpConnectionPool, ShortensKeepAliveWhenMoreThanHalfIsInUse)
 }
 
 // With every place taken, a new address takes the place of the longest
-// waiting connection of the address that holds the most; one that holds
-// only one fewer waits until that connection has had its turn; an address
-// that holds as many as any other is shut down itself; a connection in its
-// reply is never taken. The share of an address marks its further connections.
+// waiting connection (one that sent its request line) of the network that
+// holds the most; one that holds only one fewer waits until that connection
+// has had its turn; a network that holds as many as any other is shut down
+// itself; a connection in its reply is never taken. The share of an address
+// marks its further connections.
 TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMost)
 {
     PoolFixture fixture(6, 3);
     std::vector<Pair> held(6);
     std::vector<uint64_t> ids;
     int over = 0;
-    const char* owners[] = {"10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.2", "10.0.0.2", "10.0.0.3"};
+    const char* owners[] = {"10.0.1.1", "10.0.1.1", "10.0.1.1", "10.0.2.1", "10.0.2.1", "10.0.3.1"};
     for (size_t i = 0; i < held.size(); ++i) {
         ids.push_back(fixture.Pool.Open(owners[i], held[i].Server, &over));
+        fixture.Pool.RequestLine(ids.back());
         EXPECT_EQ(over, 0) << i;
         fixture.Now += 10;
     }
-    // The oldest of 10.0.0.1 is in its reply: the next oldest goes.
+    // The oldest of 10.0.1.1 is in its reply: the next oldest goes.
     fixture.Pool.HeadersIn(ids[0]);
     fixture.Pool.Replying(ids[0]);
     Pair fresh;
-    EXPECT_NE(fixture.Pool.Open("10.0.0.9", fresh.Server, &over), 0u);
+    const uint64_t freshId = fixture.Pool.Open("10.0.9.1", fresh.Server, &over);
+    EXPECT_NE(freshId, 0u);
+    fixture.Pool.RequestLine(freshId);
     EXPECT_TRUE(held[1].ShutDown());
     EXPECT_FALSE(held[0].ShutDown());
     EXPECT_FALSE(fresh.ShutDown());
     EXPECT_EQ(fixture.Pool.GetCount(), 6u);
-    EXPECT_EQ(fixture.Pool.GetCount("10.0.0.1"), 2u);
-    // 10.0.0.1 and 10.0.0.2 hold two each, 10.0.0.3 and .9 one: a second one
-    // of 10.0.0.3 does not take a place its connection has held for less
-    // than a turn (the two addresses would only trade it) ...
+    EXPECT_EQ(fixture.Pool.GetCount("10.0.1.1"), 2u);
+    // 10.0.1.1 and 10.0.2.1 hold two each, 10.0.3.1 and 10.0.9.1 one: a
+    // second one of 10.0.3.1 does not take a place its connection has held
+    // for less than a turn (the two networks would only trade it) ...
     Pair early;
-    EXPECT_EQ(fixture.Pool.Open("10.0.0.3", early.Server, &over), 0u);
+    EXPECT_EQ(fixture.Pool.Open("10.0.3.1", early.Server, &over), 0u);
     EXPECT_TRUE(early.ShutDown());
     EXPECT_FALSE(held[2].ShutDown());
     // ... but after one, that of the longest waiting of those two addresses
-    // (the third of 10.0.0.1).
+    // (the third of 10.0.1.1).
     fixture.Now += 1000;
     Pair second;
-    EXPECT_NE(fixture.Pool.Open("10.0.0.3", second.Server, &over), 0u);
+    const uint64_t secondId = fixture.Pool.Open("10.0.3.1", second.Server, &over);
+    EXPECT_NE(secondId, 0u);
+    fixture.Pool.RequestLine(secondId);
     EXPECT_TRUE(held[2].ShutDown());
     EXPECT_FALSE(held[3].ShutDown());
-    // 10.0.0.2 and 10.0.0.3 hold two, no address more: a third of 10.0.0.3
+    // 10.0.2.1 and 10.0.3.1 hold two, no network more: a third of 10.0.3.1
     // is shut down.
     Pair third;
-    EXPECT_EQ(fixture.Pool.Open("10.0.0.3", third.Server, &over), 0u);
+    EXPECT_EQ(fixture.Pool.Open("10.0.3.1", third.Server, &over), 0u);
     EXPECT_TRUE(third.ShutDown());
     EXPECT_EQ(fixture.Pool.GetCount(), 6u);
 
@@ -183,6 +189,122 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
         shared.Pool.Open("10.0.0.1", four[i].Server, &over);
         EXPECT_EQ(over, i == 3 ? 1 : 0) << i;
     }
+}
+
+// With every place taken, a connection that has sent no request line for
+// half a second goes first, whatever its address holds, the longest silent
+// first: each attacking address holding one silent connection cannot keep
+// a newcomer out. Where holding the most decides, an IPv4 address counts in
+// its /24 and an IPv6 address in its /64. Past the room beyond the bound, a
+// newcomer of an address that holds none takes the longest silent place
+// however young.
+TEST(TRV_HttpConnectionPool, SilentConnectionsGoFirstAndNetworksHoldAsOne)
+{
+    EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("127.0.3.200"), "127.0.3");
+    EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("::ffff:10.1.2.3"), "10.1.2");
+    EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("2001:db8::1:2:3:4"), "2001:db8::/64");
+    EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("2001:db8:0:7:ffff::1"), "2001:db8:0:7::/64");
+
+    // Six silent connections of six networks (the bound and half again),
+    // 600 ms old: the next of a seventh takes the oldest one's place.
+    PoolFixture fixture(4);
+    std::vector<Pair> silent(6);
+    int over = 0;
+    for (size_t i = 0; i < silent.size(); ++i) {
+        EXPECT_NE(fixture.Pool.Open("127.0." + std::to_string(10 + i) + ".1", silent[i].Server, &over), 0u) << i;
+        fixture.Now += 10;
+    }
+    fixture.Now += 600;
+    Pair fresh;
+    const uint64_t freshId = fixture.Pool.Open("127.0.0.250", fresh.Server, &over);
+    EXPECT_NE(freshId, 0u);
+    EXPECT_TRUE(silent[0].ShutDown());
+    EXPECT_FALSE(silent[1].ShutDown());
+    fixture.Pool.RequestLine(freshId);
+    // A network of three that sent their request lines keeps them before
+    // a network's one silent connection.
+    PoolFixture spoke(4);
+    std::vector<Pair> held(4);
+    for (size_t i = 0; i < held.size(); ++i) {
+        const uint64_t id = spoke.Pool.Open(i < 3 ? "10.2.0." + std::to_string(i + 1) : "10.3.0.1", held[i].Server,
+                                            &over);
+        if (i < 3)
+            spoke.Pool.RequestLine(id);
+    }
+    spoke.Now += 600;
+    Pair newcomer;
+    EXPECT_NE(spoke.Pool.Open("10.4.0.1", newcomer.Server, &over), 0u);
+    EXPECT_TRUE(held[3].ShutDown());
+    EXPECT_FALSE(held[0].ShutDown());
+    // A silent connection whose bytes wait unread in its socket has spoken:
+    // the next longest silent goes.
+    PoolFixture unread(2);
+    std::vector<Pair> waiting(2);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        unread.Pool.Open("10.5." + std::to_string(i) + ".1", waiting[i].Server, &over);
+        unread.Now += 10;
+    }
+    unread.Sent[waiting[0].Server].Unread = 40;
+    unread.Now += 600;
+    Pair late;
+    EXPECT_NE(unread.Pool.Open("10.5.9.1", late.Server, &over), 0u);
+    EXPECT_FALSE(waiting[0].ShutDown());
+    EXPECT_TRUE(waiting[1].ShutDown());
+    // Where holding the most decides, three addresses of one /24 (or /64)
+    // hold three, more than one address holding two: the oldest of them
+    // goes.
+    for (const std::vector<std::string>& addresses :
+         {std::vector<std::string>{"10.5.0.1", "10.5.0.1", "10.6.0.1", "10.6.0.2", "10.6.0.3"},
+          std::vector<std::string>{"2001:db8:1::1", "2001:db8:1::1", "2001:db8:2::1", "2001:db8:2::2",
+                                   "2001:db8:2::3"}}) {
+        PoolFixture networks(5);
+        std::vector<Pair> conns(5);
+        for (size_t i = 0; i < conns.size(); ++i) {
+            networks.Pool.RequestLine(networks.Pool.Open(addresses[i], conns[i].Server, &over));
+            networks.Now += 10;
+        }
+        networks.Now += 1000;
+        Pair other;
+        EXPECT_NE(networks.Pool.Open("10.9.0.1", other.Server, &over), 0u);
+        EXPECT_FALSE(conns[0].ShutDown()) << addresses[0];
+        EXPECT_TRUE(conns[2].ShutDown()) << addresses[2];
+        EXPECT_EQ(networks.Pool.GetCount(addresses[0]), 2u);
+    }
+    // All silent for less than half a second and the room beyond the bound
+    // taken: an address that holds none takes the oldest place, one that
+    // holds some is shut down.
+    PoolFixture young(2);
+    std::vector<Pair> quick(3);
+    for (size_t i = 0; i < quick.size(); ++i) {
+        EXPECT_NE(young.Pool.Open("10.7." + std::to_string(i) + ".1", quick[i].Server, &over), 0u) << i;
+        young.Now += 10;
+    }
+    Pair sameNetwork, newNetwork;
+    EXPECT_EQ(young.Pool.Open("10.7.1.1", sameNetwork.Server, &over), 0u);
+    EXPECT_TRUE(sameNetwork.ShutDown());
+    EXPECT_NE(young.Pool.Open("10.7.1.9", newNetwork.Server, &over), 0u);
+    EXPECT_TRUE(quick[0].ShutDown());
+    EXPECT_FALSE(quick[1].ShutDown());
+    // No silent one, every reply younger than its pace's look: the reply of
+    // which its client has taken nothing for longest (100 ms) makes room,
+    // not one whose client takes it.
+    PoolFixture replies(2);
+    std::vector<Pair> readers(3);
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const uint64_t id = replies.Pool.Open("10.8." + std::to_string(i) + ".1", readers[i].Server, &over);
+        replies.Pool.HeadersIn(id);
+        replies.Pool.Replying(id);
+        replies.Sent[readers[i].Server] = {0, 4096};
+    }
+    Pair probe;
+    EXPECT_EQ(replies.Pool.Open("10.8.1.1", probe.Server, &over), 0u) << "its address holds one";
+    replies.Now += 100;
+    replies.Sent[readers[0].Server].Acked = 1000;
+    Pair reading;
+    EXPECT_NE(replies.Pool.Open("10.8.9.1", reading.Server, &over), 0u);
+    EXPECT_FALSE(readers[0].ShutDown()) << "its client took some";
+    EXPECT_TRUE(readers[1].ShutDown());
+    EXPECT_FALSE(readers[2].ShutDown());
 }
 
 // A reply gets its time and one more second for every "minimum rate" bytes
@@ -249,7 +371,7 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     std::vector<uint64_t> ids;
     int over = 0;
     for (size_t i = 0; i < held.size(); ++i) {
-        ids.push_back(fixture.Pool.Open(i < 3 ? "10.0.0.1" : "10.0.0.2", held[i].Server, &over));
+        ids.push_back(fixture.Pool.Open(i < 3 ? "10.0.1.1" : "10.0.2.1", held[i].Server, &over));
         fixture.Pool.HeadersIn(ids.back());
         if (i == 2)
             fixture.Pool.Working(ids.back());
@@ -261,18 +383,19 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     // (The third takes the place of the first, which only waits for its
     // request.)
     std::vector<Pair> early(3);
-    const char* earlyAddresses[] = {"10.0.0.9", "10.0.0.9", "10.0.0.10"};
+    const char* earlyAddresses[] = {"10.0.9.1", "10.0.9.1", "10.0.10.1"};
     const bool earlyIn[] = {true, false, true};
     for (size_t i = 0; i < early.size(); ++i) {
         const uint64_t id = fixture.Pool.Open(earlyAddresses[i], early[i].Server, &over);
         EXPECT_EQ(id != 0, earlyIn[i]) << "no reply behind its rate yet: " << i;
+        fixture.Pool.RequestLine(id);
         if (i < 2) {
             EXPECT_EQ(early[i].ShutDown(), !earlyIn[i]) << i;
         }
     }
     fixture.Now += 1700;
     Pair fresh;
-    EXPECT_NE(fixture.Pool.Open("10.0.0.12", fresh.Server, &over), 0u);
+    EXPECT_NE(fixture.Pool.Open("10.0.12.1", fresh.Server, &over), 0u);
     EXPECT_FALSE(held[0].ShutDown()) << "taken at the rate";
     EXPECT_TRUE(held[1].ShutDown()) << "nothing taken in 2.5 s";
     EXPECT_FALSE(held[2].ShutDown()) << "waits for the server";
@@ -283,7 +406,7 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     PoolFixture untaken(2);
     std::vector<Pair> readers(2);
     for (size_t i = 0; i < readers.size(); ++i) {
-        const uint64_t id = untaken.Pool.Open("10.0.1.1", readers[i].Server, &over);
+        const uint64_t id = untaken.Pool.Open("10.1.1.1", readers[i].Server, &over);
         untaken.Pool.HeadersIn(id);
         untaken.Pool.Replying(id);
     }
@@ -291,10 +414,10 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     untaken.Sent[readers[1].Server] = {0, 0};
     untaken.Now += 300;
     Pair newcomer;
-    EXPECT_NE(untaken.Pool.Open("10.0.1.2", newcomer.Server, &over), 0u);
+    EXPECT_NE(untaken.Pool.Open("10.1.2.1", newcomer.Server, &over), 0u);
     untaken.Now += 300;
     Pair another;
-    EXPECT_NE(untaken.Pool.Open("10.0.1.3", another.Server, &over), 0u);
+    EXPECT_NE(untaken.Pool.Open("10.1.3.1", another.Server, &over), 0u);
     EXPECT_TRUE(readers[0].ShutDown()) << "its reply waits, nothing taken for 300 ms";
     EXPECT_FALSE(readers[1].ShutDown()) << "nothing waits for it";
 }

@@ -21,6 +21,7 @@
 #include "support/Eventually.h"
 #include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "support/TlsProbe.h"
 
@@ -645,6 +646,10 @@ namespace {
 struct FramingOutcome {
     int Status = 0;
     bool Stayed = false;
+    // The status lines before the follow-up's (a reply's header block sent
+    // twice reads as two).
+    int StatusLines = 0;
+    std::string Raw;
 };
 
 const char kFollowUp[] = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
@@ -655,6 +660,10 @@ FramingOutcome FramingOutcomeOf(const std::string& raw)
     if (raw.rfind("HTTP/1.1 ", 0) == 0)
         outcome.Status = atoi(raw.c_str() + 9);
     outcome.Stayed = raw.find("HTTP/1.1 ", 1) != std::string::npos && raw.find("<feed/>") != std::string::npos;
+    const size_t followUp = outcome.Stayed ? raw.rfind("HTTP/1.1 200") : std::string::npos;
+    for (size_t at = raw.find("HTTP/1."); at != std::string::npos && at < followUp; at = raw.find("HTTP/1.", at + 1))
+        ++outcome.StatusLines;
+    outcome.Raw = raw;
     return outcome;
 }
 
@@ -681,10 +690,12 @@ FramingOutcome SendFramingTls(uint16_t port, const std::string& bytes, const std
 
 // Requests framed as RFC 9112 asks, over HTTP and HTTPS alike: a length
 // beside a transfer coding (a request smuggled behind a proxy that frames
-// by the other), two lengths, white space before a header's colon, a folded
-// line, a NUL in a value or a port out of range are refused with 400, an
+// by the other), two lengths, a length that is no number of digits, white
+// space before a header's colon, a folded line, a NUL in a value, a port
+// out of range or an HTTP/1.1 request without "Host" are refused with 400,
+// a length past 64 bits or a chunk line past the memory with 413, an
 // unknown transfer coding with 501, and the connection is closed; sound
-// requests keep it.
+// requests keep it. Every refusal has one status line.
 TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
 {
     const std::string get = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -710,6 +721,15 @@ TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
          400, false},
         {"a port out of range", "GET /feed HTTP/1.1\r\nHost: 127.0.0.1:99999\r\n\r\n", 400, false},
         {"an unknown transfer coding", get + "Transfer-Encoding: xchunked\r\n\r\nabcd", 501, false},
+        {"a length with a plus sign", get + "Content-Length: +4\r\n\r\nabcd", 400, false},
+        {"a negative length", get + "Content-Length: -1\r\n\r\nabcd", 400, false},
+        {"a length in hexadecimal", get + "Content-Length: 0x4\r\n\r\nabcd", 400, false},
+        {"a list of two lengths", get + "Content-Length: 4, 40\r\n\r\nabcd", 400, false},
+        {"a length past 64 bits", get + "Content-Length: 18446744073709551620\r\n\r\nabcd", 413, false},
+        {"HTTP/1.1 without a Host", "GET /feed HTTP/1.1\r\nX-Note: a\r\n\r\n", 400, false},
+        {"a chunk extension of 100 KB",
+         get + "Transfer-Encoding: chunked\r\n\r\n3;ext=" + std::string(100 * 1024, 'e') + "\r\nabc\r\n0\r\n\r\n", 413,
+         false},
         {"a sound request", get + "\r\n", 200, true},
         {"a chunked body alone", get + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, true},
         {"the same length twice", get + "Content-Length: 4\r\nContent-Length: 4\r\n\r\nabcd", 200, true},
@@ -729,9 +749,11 @@ TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
         const FramingOutcome overHttp = SendFraming(plain.Port, c.Bytes);
         EXPECT_EQ(overHttp.Status, c.Status) << "HTTP: " << c.What;
         EXPECT_EQ(overHttp.Stayed, c.Stays) << "HTTP: " << c.What;
+        EXPECT_EQ(overHttp.StatusLines, 1) << "HTTP: " << c.What << "\n" << overHttp.Raw.substr(0, 2000);
         const FramingOutcome overHttps = SendFramingTls(secure.GetPort(), c.Bytes, dir / "request");
         EXPECT_EQ(overHttps.Status, c.Status) << "HTTPS: " << c.What;
         EXPECT_EQ(overHttps.Stayed, c.Stays) << "HTTPS: " << c.What;
+        EXPECT_EQ(overHttps.StatusLines, 1) << "HTTPS: " << c.What;
     }
 }
 
@@ -969,4 +991,44 @@ TEST(TRV_HttpServer, HttpsTakesOnlyTls12And13WithForwardSecretAeadSuites)
             EXPECT_TRUE(tls_probe::AlertReceived(output)) << test.What << "\n" << output;
         }
     }
+}
+
+// Connections that break off their TLS handshake make the HTTP library
+// write a message each: they are written once per text and minute, and the
+// next minute begins with one line of those left unwritten.
+TEST(TRV_HttpServer, TheLibrarysMessagesAreWrittenOnceATextAMinute)
+{
+    TempDir dir;
+    tagTRV_HTTP_SETTINGS tls;
+    tls.CertificateFile = dir / "web.crt";
+    tls.KeyFile = dir / "web.key";
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(tls.KeyFile, tls.CertificateFile));
+    TestHttpServer server(dir / "a.txt");
+    auto now = std::make_shared<std::atomic<int64_t>>(0);
+    server.SetLibraryLogClock([now] { return now->load(); });
+    uint32_t error = 0;
+    ASSERT_EQ(server.StartProcess(0, tls, &error), 1) << error;
+    TRV_SetReportLevel(TRV_LEVEL_DEBUG);
+    struct LevelAfter {
+        ~LevelAfter() { TRV_SetReportLevel(TRV_LEVEL_INFO); }
+    } level;
+    ReportCapture capture;
+    // Plain HTTP on the TLS port: no handshake, a message of the library.
+    const auto breakOff = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int fd = http_test::Open(server.GetPort(), "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            ASSERT_GE(fd, 0);
+            http_test::ReadToClose(fd, 10000);
+            close(fd);
+        }
+    };
+    breakOff(30);
+    const std::vector<std::string> lines = capture.Holding("HTTP server: ");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 3u) << lines.front();
+    now->store(60000);
+    breakOff(1);
+    EXPECT_TRUE(test_support::Eventually([&] { return capture.Contains("in the last minute, not written one by one"); }))
+        << lines.front();
+    EXPECT_LE(capture.Holding("HTTP server: ").size(), 2 * lines.size() + 1);
 }

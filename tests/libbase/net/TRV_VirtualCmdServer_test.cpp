@@ -266,6 +266,65 @@ TEST(VirtualCmdServer, AFloodOfConnectionsWithoutALoginWritesALineAnAddressAMinu
     }
 }
 
+// Refusals from 1,000 rotating addresses, each address refused between
+// connections let in (its second one past the bound per address), write a
+// line per address and minute, at most ten a minute; the next minute begins
+// with one line of the rest.
+TEST(VirtualCmdServer, RefusalsFromRotatingAddressesWriteALineAnAddressAMinute)
+{
+    TempDir dir;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.MaxLoginConnections = 0;
+    settings.MaxLoginConnectionsPerAddress = 1;
+    settings.HandshakeTimeout = 5000;
+    uint32_t error = 0;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    auto now = std::make_shared<std::atomic<int64_t>>(0);
+    server.SetReportClock([now] { return now->load(); });
+    ReportCapture capture;
+    const auto address = [](int i) { return "127.0." + std::to_string(10 + i / 250) + "." + std::to_string(1 + i % 250); };
+    // A refused TLS client's connect returns once the server has taken
+    // every connection before it.
+    const auto refusedTls = [&](const std::string& source) {
+        TRV_NetSettings from = ClientSettings(dir);
+        from.SourceAddress = source;
+        TRV_NetTransport client(from);
+        EXPECT_FALSE(client.Connect("127.0.0.1", server.GetPort(), 10000, &error)) << source;
+    };
+    // The first address is refused three times; each connection let in
+    // stays open until its batch of 100 addresses is done.
+    for (int batch = 0; batch < 10; ++batch) {
+        std::vector<int> open;
+        for (int i = batch * 100; i < (batch + 1) * 100; ++i) {
+            open.push_back(ConnectPlainFrom(address(i), server.GetPort()));
+            ASSERT_GE(open.back(), 0) << address(i);
+            if (i + 1 == (batch + 1) * 100) {
+                refusedTls(address(i));
+                continue;
+            }
+            for (int refused = 0; refused < (i == 0 ? 3 : 1); ++refused) {
+                open.push_back(ConnectPlainFrom(address(i), server.GetPort()));
+                ASSERT_GE(open.back(), 0) << address(i);
+            }
+        }
+        for (int fd : open)
+            close(fd);
+        ASSERT_TRUE(test_support::Eventually([&] { return server.GetAgentCount() == 0; }));
+    }
+    EXPECT_EQ(capture.Holding("new ones are refused").size(), 10u);
+    now->store(60000);
+    const int last = ConnectPlainFrom(address(0), server.GetPort());
+    refusedTls(address(0));
+    close(last);
+    EXPECT_TRUE(capture.Contains("Connections refused while too many had not logged in: 992 more from 991 addresses "
+                                 "in the last minute, not written one by one"));
+    const std::vector<std::string> lines = capture.Holding("new ones are refused");
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_NE(lines.front().find("from " + address(0) + ")"), std::string::npos) << lines.front();
+    EXPECT_TRUE(test_support::Eventually([&] { return server.GetAgentCount() == 0; }));
+}
+
 // The greeting's connection number tells nobody how many connections came
 // before: successive connections get numbers that do not count up.
 TEST(VirtualCmdServer, TheGreetingsConnectionIdIsRandom)
