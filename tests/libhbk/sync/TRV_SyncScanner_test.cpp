@@ -38,6 +38,26 @@
 
 namespace {
 
+// The name of a case of a table (its What, a test name's characters only),
+// and of a case run in one two-way mode (the mode after it).
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.What;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+template <class Case>
+std::string CaseAndModeName(const ::testing::TestParamInfo<std::tuple<Case, uint32_t>>& info)
+{
+    std::string name = std::get<0>(info.param).What;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
+}
+
 constexpr int64_t kJustUnder3s = 29999999;
 constexpr int64_t kExactly3s = 30000000;
 
@@ -443,12 +463,7 @@ TEST_P(SyncTwoWayLateEdits, AnEditMadeAfterTheScanIsNeverWrittenOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLateEdits, ::testing::ValuesIn(kLateEdits),
-                         [](const ::testing::TestParamInfo<LateEditCase>& info) {
-                             std::string name = info.param.What;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         &CaseName<LateEditCase>);
 
 // A file the run deletes that another program edits meanwhile, in place
 // (same size: a database page, a record file, dd conv=notrunc) or by an
@@ -561,12 +576,7 @@ TEST_P(SyncDeleteEdits, AnEditMadeWhileTheRunDeletesIsKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncDeleteEdits, ::testing::ValuesIn(kDeleteEdits),
-                         [](const ::testing::TestParamInfo<DeleteEditCase>& info) {
-                             std::string name = info.param.What;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         &CaseName<DeleteEditCase>);
 
 // Editors at work while a two-way run deletes a directory's files (deleted
 // on A since the sides agreed): one rewrites each of B's files in place,
@@ -758,12 +768,7 @@ TEST_P(SyncTwoWayEdits, NoEditIsTakenForTheOther)
 INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEdits,
                          ::testing::Combine(::testing::ValuesIn(kTwoWayEdits),
                                             ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
-                         [](const ::testing::TestParamInfo<std::tuple<TwoWayEditCase, uint32_t>>& info) {
-                             std::string name = std::get<0>(info.param).What;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
-                         });
+                         &CaseAndModeName<TwoWayEditCase>);
 
 TEST(SyncTwoWayState, AConflictCopyNeverTakesAnEarlierOnesName)
 {
@@ -934,12 +939,7 @@ TEST_P(SyncTwoWayLinkDir, TheLinkIsKeptUnderItsConflictName)
 INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLinkDir,
                          ::testing::Combine(::testing::ValuesIn(kLinkDirCases),
                                             ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
-                         [](const ::testing::TestParamInfo<std::tuple<LinkDirCase, uint32_t>>& info) {
-                             std::string name = std::get<0>(info.param).What;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
-                         });
+                         &CaseAndModeName<LinkDirCase>);
 
 // A directory both sides held at the last completed run, replaced by a link
 // on one side only since. STW: on A (the source) a change of one side, the
@@ -1015,12 +1015,7 @@ TEST_P(SyncTwoWayDirToLink, AOneSideChangeGoesAcross)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayDirToLink, ::testing::ValuesIn(kDirToLinkCases),
-                         [](const ::testing::TestParamInfo<DirToLinkCase>& info) {
-                             std::string name = info.param.What;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         &CaseName<DirToLinkCase>);
 
 // A side whose root is empty while the last completed run left entries
 // there (what the mount point of a disk not mounted looks like), or whose
@@ -1149,12 +1144,7 @@ TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEmptied,
                          ::testing::Combine(::testing::ValuesIn(kEmptiedCases),
                                             ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
-                         [](const ::testing::TestParamInfo<std::tuple<EmptiedCase, uint32_t>>& info) {
-                             std::string name = std::get<0>(info.param).What;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
-                         });
+                         &CaseAndModeName<EmptiedCase>);
 
 // An end that keeps times to 2 seconds (FAT, exFAT: B here, by the test
 // seam: a kernel without vfat and exfat, as on the machines that run these
@@ -1351,12 +1341,7 @@ TEST_P(SyncMirrorEmptied, AnEmptySourceEmptiesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncMirrorEmptied, ::testing::ValuesIn(kMirrorEmptyCases),
-                         [](const ::testing::TestParamInfo<MirrorEmptyCase>& info) {
-                             std::string name = info.param.What;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         &CaseName<MirrorEmptyCase>);
 
 // A mirror compares times exactly where the file system keeps fine times:
 // a destination edited 1.1 s after its source is overwritten only with the
