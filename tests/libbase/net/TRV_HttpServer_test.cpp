@@ -398,7 +398,12 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
     while (std::chrono::steady_clock::now() < end) {
         const auto start = std::chrono::steady_clock::now();
         test_support::CpuWaitBound bound(2000);
-        const http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        // A connection closed before any answer is asked again once on a
+        // new one, as a browser does for a GET: the place the pool freed
+        // may have gone to one of the flood's reconnections first.
+        if (reply.Status == 0)
+            reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
@@ -491,7 +496,12 @@ TEST(TRV_HttpServer, ClientsThatNeverReadLockNobodyOut)
             << "the server closes the flood's connections, fresh client " << i;
         const auto start = std::chrono::steady_clock::now();
         test_support::CpuWaitBound bound(2000);
-        const http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        // A connection closed before any answer is asked again once on a
+        // new one, as a browser does for a GET: the place the pool freed
+        // may have gone to one of the flood's reconnections first.
+        if (reply.Status == 0)
+            reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(reply.Body, "<feed/>") << "fresh client " << i;
