@@ -33,24 +33,9 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
-if ! command -v rg > /dev/null; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ripgrep > /dev/null
-fi
-if [ -n "$work" ]; then
-    mkdir -p "$work"
-    work=$(cd "$work" && pwd)
-    trap 'stop_load; echo "trees kept under $work"' EXIT
-else
-    work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_wait.XXXXXX")
-    trap 'stop_load; rm -rf "$work"' EXIT
-fi
-if [ -n "${HARBROOK:-}" ]; then
-    export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
-    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
-else
-    use_harbrook "$work"
-fi
+need_command rg ripgrep
+work_dir "$work" hbk_wait trees
+use_harbrook "$work"
 needle=zqxneedlezqx
 text=$work/text
 tree=$work/tree
