@@ -37,22 +37,7 @@ empty=$work/empty
 mkdir -p "$empty"
 if [ ! -f "$work/text.done" ]; then
     echo "Generating about 1 GB of text under $text ..."
-    python3 - "$text" "$needle" <<'PY'
-import os, random, sys
-text, needle = sys.argv[1], sys.argv[2].encode()
-random.seed(7)
-words = [("".join(random.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(random.randint(2, 9)))).encode()
-         for _ in range(5000)]
-chunk = b"".join(b" ".join(random.choice(words) for _ in range(12)) + b"\n" for _ in range(4000))
-for i in range(1000):
-    path = "%s/t%d" % (text, i // 100)
-    os.makedirs(path, exist_ok=True)
-    body = (chunk * (1048576 // len(chunk) + 1))[:1048576 - 40]
-    if i % 10 == 0:
-        body = body[:len(body) // 2] + b" " + needle + b" " + body[len(body) // 2:]
-    with open("%s/doc%d.txt" % (path, i), "wb") as out:
-        out.write(body)
-PY
+    python3 bench/text_docs.py "$text" "$needle"
     touch "$work/text.done"
 fi
 rules=$work/text.xml
