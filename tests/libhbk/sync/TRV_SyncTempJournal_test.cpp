@@ -4,7 +4,6 @@
 // an entry or may still be made by a run at work.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "sync/TRV_SyncTempJournal.h"
+#include "support/EndedProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,16 +21,6 @@ size_t LineCount(const std::string& path)
 {
     const std::string text = ReadWholeFile(path);
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// The id of a process that has ended.
-pid_t EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 }  // namespace
