@@ -111,6 +111,40 @@ use_harbrook() {
     mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
 }
 
+# Installs Debian's PACKAGE where there is no command NAME.
+#   need_command NAME PACKAGE
+need_command() {
+    if ! command -v "$1" > /dev/null; then
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$2" > /dev/null
+    fi
+}
+
+# The directory a benchmark works in, in WORK: DIR (made where missing, kept
+# at the exit and said so: "WHAT kept under DIR") or, where DIR is empty, a
+# new temporary one named after PREFIX, removed at the exit. The loops of
+# start_load end at the exit either way.
+#   work_dir DIR PREFIX WHAT
+work_dir() {
+    if [ -n "$1" ]; then
+        mkdir -p "$1"
+        work=$(cd "$1" && pwd)
+        trap "stop_load; echo \"$3 kept under \$work\"" EXIT
+    else
+        work=$(mktemp -d "${TMPDIR:-/tmp}/$2.XXXXXX")
+        trap 'stop_load; rm -rf "$work"' EXIT
+    fi
+}
+
+# The command line of harbrook PROGRAM with a configuration and data
+# directory of its own, DIR/env-NAME (made here), for a build beside others.
+#   harbrook_env DIR NAME PROGRAM
+harbrook_env() {
+    local home=$1/env-$2
+    mkdir -p "$home/config" "$home/home" "$home/state" "$home/conf"
+    echo "env XDG_CONFIG_HOME=$home/config HOME=$home/home HARBROOK_STATE_DIR=$home/state HARBROOK_CONF_DIR=$home/conf $3"
+}
+
 # The figures of a harbrook summary: "FILES SPACE" from its "Total Files"
 # and "Total Space" lines (the space as printed, blanks dropped: "476.74MB").
 harbrook_totals() {

@@ -22,6 +22,8 @@ import time
 
 
 def run(words, before):
+    """Runs words (after the shell command before, not timed): wall s, CPU s
+    (user + system, from wait4), user s, system s."""
     if before:
         subprocess.run(before, shell=True, check=True)
     start = time.monotonic()
@@ -34,25 +36,38 @@ def run(words, before):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_utime, usage.ru_stime
 
 
-def main():
-    parser = argparse.ArgumentParser()
+def add_pair_arguments(parser):
+    """The options of a comparison of two commands (bench/run_queue_wait.py
+    has them too)."""
     parser.add_argument("--name", required=True)
     parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--ours", required=True)
     parser.add_argument("--peer", required=True)
     parser.add_argument("--peer-name", default="")
+
+
+def interleaved_pairs(ours, peer, rounds, timed):
+    """The figures timed(words) gives of each command, round after round:
+    (ours, peer's), one run of each first, not counted (caches, the
+    loader)."""
+    timed(ours)
+    timed(peer)
+    mine, theirs = [], []
+    for _ in range(rounds):
+        mine.append(timed(ours))
+        theirs.append(timed(peer))
+    return mine, theirs
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    add_pair_arguments(parser)
     parser.add_argument("--before-each", default="")
     parser.add_argument("--header", action="store_true")
     parser.add_argument("--split", action="store_true")
     args = parser.parse_args()
     ours, peer = shlex.split(args.ours), shlex.split(args.peer)
-    # One run of each first, not counted (caches, the loader).
-    run(ours, args.before_each)
-    run(peer, args.before_each)
-    mine, theirs = [], []
-    for _ in range(args.rounds):
-        mine.append(run(ours, args.before_each))
-        theirs.append(run(peer, args.before_each))
+    mine, theirs = interleaved_pairs(ours, peer, args.rounds, lambda words: run(words, args.before_each))
     med = statistics.median
     ow, oc = med(r[0] for r in mine), med(r[1] for r in mine)
     pw, pc = med(r[0] for r in theirs), med(r[1] for r in theirs)

@@ -15,22 +15,14 @@ import argparse
 import os
 import shlex
 import statistics
-import subprocess
 import sys
-import time
+
+from pair_rounds import run as timed_run
 
 
 def run(words, before):
-    if before:
-        subprocess.run(before, shell=True, check=True)
-    start = time.monotonic()
-    with open(os.devnull, "wb") as null:
-        process = subprocess.Popen(words, stdout=null, stderr=null)
-        _, status, usage = os.wait4(process.pid, 0)
-    wall = time.monotonic() - start
-    if os.waitstatus_to_exitcode(status) not in (0, 1):
-        sys.exit("%s ended with %d" % (words[0], os.waitstatus_to_exitcode(status)))
-    return wall, usage.ru_utime + usage.ru_stime
+    """Wall and CPU seconds of one run."""
+    return timed_run(words, before)[:2]
 
 
 def main():

@@ -41,10 +41,7 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
-if ! command -v rsync > /dev/null; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rsync > /dev/null
-fi
+need_command rsync rsync
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_copycost.XXXXXX")
 mounted=
 cleanup() {

@@ -49,15 +49,9 @@ sync
 out=$work/tmpfs/out
 fresh="rm -rf $out; mkdir -p $out"
 echo "source on $(stat -f -c %T "$work/src"), copies on $(stat -f -c %T "$out" 2>/dev/null || stat -f -c %T "$work/tmpfs")"
-
-with_env() {
-    local name=$1 program=$2 home=$work/env-$1
-    mkdir -p "$home/config" "$home/home" "$home/state" "$home/conf"
-    echo "env XDG_CONFIG_HOME=$home/config HOME=$home/home HARBROOK_STATE_DIR=$home/state HARBROOK_CONF_DIR=$home/conf $program"
-}
-runs=("now=$(with_env now "$HARBROOK") -copy -dir $work/src -dest $out -no_progress")
+runs=("now=$(harbrook_env "$work" now "$HARBROOK") -copy -dir $work/src -dest $out -no_progress")
 for item in "${baselines[@]}"; do
-    runs+=("${item%%=*}=$(with_env "${item%%=*}" "${item#*=}") -copy -dir $work/src -dest $out -no_progress")
+    runs+=("${item%%=*}=$(harbrook_env "$work" "${item%%=*}" "${item#*=}") -copy -dir $work/src -dest $out -no_progress")
 done
 runs+=("cp -a=cp -a $work/src $out")
 for item in "${runs[@]}"; do

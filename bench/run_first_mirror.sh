@@ -38,10 +38,7 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
-if ! command -v rsync > /dev/null; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rsync > /dev/null
-fi
+need_command rsync rsync
 [ -n "${HARBROOK:-}" ] || HARBROOK=$(bench_program harbrook)
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_mirror.XXXXXX")
 if [ "$keep" = 1 ]; then
@@ -54,16 +51,9 @@ python3 bench/small_tree.py "$work/src" "$files" "$dirs" "$big" "$big_mb"
 du -sh "$work/src" | awk '{print "source: " $1}'
 sync
 dst=$work/dst
-
-# A harbrook with a configuration and data directory of its own.
-with_env() {
-    local name=$1 program=$2 home=$work/env-$1
-    mkdir -p "$home/config" "$home/home" "$home/state" "$home/conf"
-    echo "env XDG_CONFIG_HOME=$home/config HOME=$home/home HARBROOK_STATE_DIR=$home/state HARBROOK_CONF_DIR=$home/conf $program"
-}
-runs=("now=$(with_env now "$HARBROOK") -sync -source $work/src -dest $dst")
+runs=("now=$(harbrook_env "$work" now "$HARBROOK") -sync -source $work/src -dest $dst")
 for item in "${baselines[@]}"; do
-    runs+=("${item%%=*}=$(with_env "${item%%=*}" "${item#*=}") -sync -source $work/src -dest $dst")
+    runs+=("${item%%=*}=$(harbrook_env "$work" "${item%%=*}" "${item#*=}") -sync -source $work/src -dest $dst")
 done
 runs+=("rsync -a --delete=rsync -a --delete $work/src/ $dst/")
 

@@ -27,10 +27,7 @@ while [ $# -gt 0 ]; do
 done
 source bench/common.sh
 harbrook=${HARBROOK:-$(bench_program harbrook)}
-if ! command -v inotifywait > /dev/null; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq inotify-tools > /dev/null
-fi
+need_command inotifywait inotify-tools
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_monlag.XXXXXX")
 trap 'stop_load; rm -rf "$work"' EXIT

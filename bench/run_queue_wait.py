@@ -24,6 +24,8 @@ import statistics
 import sys
 import time
 
+from pair_rounds import add_pair_arguments, interleaved_pairs
+
 PTRACE_TRACEME = 0
 PTRACE_CONT = 7
 PTRACE_SETOPTIONS = 0x4200
@@ -113,20 +115,11 @@ def traced_run(words):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--name", required=True)
-    parser.add_argument("--rounds", type=int, default=11)
-    parser.add_argument("--ours", required=True)
-    parser.add_argument("--peer", required=True)
-    parser.add_argument("--peer-name", default="")
+    add_pair_arguments(parser)
     parser.add_argument("--header", action="store_true")
     args = parser.parse_args()
     ours, peer = shlex.split(args.ours), shlex.split(args.peer)
-    traced_run(ours)
-    traced_run(peer)
-    mine, theirs = [], []
-    for _ in range(args.rounds):
-        mine.append(traced_run(ours))
-        theirs.append(traced_run(peer))
+    mine, theirs = interleaved_pairs(ours, peer, args.rounds, traced_run)
     if args.header:
         print("load average %.1f, %d processors, %d interleaved rounds under the tracer, medians" %
               (os.getloadavg()[0], os.cpu_count(), args.rounds))

@@ -28,46 +28,16 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
-if ! command -v rg > /dev/null; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ripgrep > /dev/null
-fi
-if [ -n "$work" ]; then
-    mkdir -p "$work"
-    work=$(cd "$work" && pwd)
-    trap 'stop_load; echo "tree kept under $work"' EXIT
-else
-    work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_textrg.XXXXXX")
-    trap 'stop_load; rm -rf "$work"' EXIT
-fi
-if [ -n "${HARBROOK:-}" ]; then
-    export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
-    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
-else
-    use_harbrook "$work"
-fi
+need_command rg ripgrep
+work_dir "$work" hbk_textrg tree
+use_harbrook "$work"
 needle=zqxneedlezqx
 text=$work/text
 empty=$work/empty
 mkdir -p "$empty"
 if [ ! -f "$work/text.done" ]; then
     echo "Generating about 1 GB of text under $text ..."
-    python3 - "$text" "$needle" <<'PY'
-import os, random, sys
-text, needle = sys.argv[1], sys.argv[2].encode()
-random.seed(7)
-words = [("".join(random.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(random.randint(2, 9)))).encode()
-         for _ in range(5000)]
-chunk = b"".join(b" ".join(random.choice(words) for _ in range(12)) + b"\n" for _ in range(4000))
-for i in range(1000):
-    path = "%s/t%d" % (text, i // 100)
-    os.makedirs(path, exist_ok=True)
-    body = (chunk * (1048576 // len(chunk) + 1))[:1048576 - 40]
-    if i % 10 == 0:
-        body = body[:len(body) // 2] + b" " + needle + b" " + body[len(body) // 2:]
-    with open("%s/doc%d.txt" % (path, i), "wb") as out:
-        out.write(body)
-PY
+    python3 bench/text_docs.py "$text" "$needle"
     touch "$work/text.done"
 fi
 rules=$work/text.xml

@@ -33,33 +33,18 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
-if ! command -v rg > /dev/null; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ripgrep > /dev/null
-fi
-if [ -n "$work" ]; then
-    mkdir -p "$work"
-    work=$(cd "$work" && pwd)
-    trap 'stop_load; echo "trees kept under $work"' EXIT
-else
-    work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_wait.XXXXXX")
-    trap 'stop_load; rm -rf "$work"' EXIT
-fi
-if [ -n "${HARBROOK:-}" ]; then
-    export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
-    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
-else
-    use_harbrook "$work"
-fi
+need_command rg ripgrep
+work_dir "$work" hbk_wait trees
+use_harbrook "$work"
 needle=zqxneedlezqx
 text=$work/text
 tree=$work/tree
 if [ ! -f "$work/trees.done" ]; then
     echo "Generating 1,000,000 files and about 1 GB of text under $work ..."
     rm -rf "$text" "$tree"
-    python3 - "$tree" "$text" "$needle" <<'PY'
-import os, random, sys
-root, text, needle = sys.argv[1], sys.argv[2], sys.argv[3].encode()
+    python3 - "$tree" <<'PY'
+import os, sys
+root = sys.argv[1]
 exts = ["txt", "log", "jpg", "png", "dat", "c", "h", "md"]
 sizes = [100, 2000, 5000, 9000]
 blobs = {s: b"x" * s for s in sizes}
@@ -69,19 +54,8 @@ for d in range(1000):
     for f in range(1000):
         with open("%s/f%d_%d.%s" % (p, d, f, exts[(d * 7 + f) % len(exts)]), "wb") as fh:
             fh.write(blobs[sizes[(d + f * 3) % 4]])
-random.seed(7)
-words = [("".join(random.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(random.randint(2, 9)))).encode()
-         for _ in range(5000)]
-chunk = b"".join(b" ".join(random.choice(words) for _ in range(12)) + b"\n" for _ in range(4000))
-for i in range(1000):
-    p = "%s/t%d" % (text, i // 100)
-    os.makedirs(p, exist_ok=True)
-    body = (chunk * (1048576 // len(chunk) + 1))[:1048576 - 40]
-    if i % 10 == 0:
-        body = body[:len(body) // 2] + b" " + needle + b" " + body[len(body) // 2:]
-    with open("%s/doc%d.txt" % (p, i), "wb") as fh:
-        fh.write(body)
 PY
+    python3 bench/text_docs.py "$text" "$needle"
     touch "$work/trees.done"
 fi
 rules=$work/text.xml

@@ -1,5 +1,6 @@
 #include "cmdfiles/TRV_HbkCommandAdmin.h"
 #include "reports/TRV_ReportKinds.h"
+#include "support/ReportKindRows.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,5 @@ TEST(HbkCommandAdminTest, SafeFileNameKeepsOneComponent)
 // type" for a kind the row says it reads.
 TEST(TRV_HbkCommandAdmin, AReportCheckForEachKindThatValidates)
 {
-    int rows = 0;
-    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
-        EXPECT_EQ(TRV_HbkCommandAdmin::HasReportCheck(kind.Type) == 1, (kind.Flags & TRV_RK_VALIDATE) != 0)
-            << kind.Type;
-        rows += TRV_HbkCommandAdmin::HasReportCheck(kind.Type);
-    }
-    EXPECT_GT(rows, 0);
+    ExpectARowForEachKindFlagged(TRV_HbkCommandAdmin::HasReportCheck, TRV_RK_VALIDATE);
 }

@@ -22,6 +22,7 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/EndedProcess.h"
 #include "support/Eventually.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
@@ -443,16 +444,6 @@ TEST_F(SyncProgramTest, EndsThatAreALinkAreRefusedWhateverTheSpelling)
 }
 
 namespace {
-
-// A process that has ended: its id names no writer any more.
-pid_t EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
 
 // The names in the directory that are a copy's temporaries.
 std::vector<std::string> SyncTemporaries(const std::string& dir)

@@ -6,14 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "reports/TRV_ReportKinds.h"
+#include "support/ReportKindRows.h"
 
 TEST(TRV_ClientReportOpener, ARowForEachKindWhoseInputsAreChecked)
 {
-    int rows = 0;
-    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
-        EXPECT_EQ(TRV_ClientReportOpener::HasInputsRow(kind.Type) == 1, (kind.Flags & TRV_RK_INPUTS) != 0)
-            << kind.Type;
-        rows += TRV_ClientReportOpener::HasInputsRow(kind.Type);
-    }
-    EXPECT_GT(rows, 0);
+    ExpectARowForEachKindFlagged(TRV_ClientReportOpener::HasInputsRow, TRV_RK_INPUTS);
 }

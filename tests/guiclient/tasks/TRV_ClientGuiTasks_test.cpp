@@ -28,6 +28,7 @@
 #include "organize/TRV_HbkHsmView.h"
 #include "organize/TRV_HsmPreviewDlg.h"
 #include "opdialogs/sync/TRV_SyncOperationDlg.h"
+#include "support/ExportedConfig.h"
 #include "support/TempDir.h"
 #include "opdialogs/sync/TRV_HbkSyncView.h"
 #include "opdialogs/sync/TRV_SyncPreviewDlg.h"
@@ -869,11 +870,8 @@ TEST_F(ClientGuiTasks, ReadOnlyRefusalsShowTheServersReasonAndStopNothing)
                                     "/watched</dir>\n  </inputs>\n  <detect>FNAME</detect>\n</monitor>\n"));
     const ProgramResult exported = s_Server->Harbrook({"-server_export_config"});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const std::string marker = "exported to:\n\n";
-    const size_t at = exported.Output.find(marker);
-    ASSERT_NE(at, std::string::npos) << exported.Output;
-    const std::string backup =
-        exported.Output.substr(at + marker.size(), exported.Output.find('\n', at + marker.size()) - at - marker.size());
+    const std::string backup = ExportedConfigPath(exported.Output);
+    ASSERT_FALSE(backup.empty()) << exported.Output;
     uint32_t taskId = 0;
     ASSERT_EQ(s_Window->GetInterface()->StartCommand("Guard", 1, &taskId), 1);
     const auto running = [&] {

@@ -44,6 +44,7 @@
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "support/ExportedConfig.h"
 #include "support/Eventually.h"
 #include "settings/TRV_MonOperation.h"
 
@@ -377,10 +378,8 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
 
     ProgramResult exported = Harbrook({"-server_export_config"});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const size_t at = exported.Output.find("exported to:\n\n");
-    ASSERT_NE(at, std::string::npos) << exported.Output;
-    std::string backup = exported.Output.substr(at + 14);
-    backup = backup.substr(0, backup.find('\n'));
+    const std::string backup = ExportedConfigPath(exported.Output);
+    ASSERT_FALSE(backup.empty()) << exported.Output;
     {
         auto admin = Connect();
         ASSERT_TRUE(admin);
@@ -1178,11 +1177,8 @@ TEST_F(HbkServerCommands, EveryRefusalGivesTheServersReason)
 
     const ProgramResult exported = Harbrook({"-server_export_config"});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const std::string marker = "exported to:\n\n";
-    const size_t at = exported.Output.find(marker);
-    ASSERT_NE(at, std::string::npos) << exported.Output;
-    const std::string backup =
-        exported.Output.substr(at + marker.size(), exported.Output.find('\n', at + marker.size()) - at - marker.size());
+    const std::string backup = ExportedConfigPath(exported.Output);
+    ASSERT_FALSE(backup.empty()) << exported.Output;
     ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
     const std::vector<std::vector<std::string>> refused = {
         {"-server_add_user", "-user_name", "carol", "-user_password", "c4rol-pw"},
@@ -1255,11 +1251,8 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesAnImportBeforeStoppingATask)
         ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
     const ProgramResult exported = Harbrook({"-server_export_config"});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const std::string marker = "exported to:\n\n";
-    const size_t at = exported.Output.find(marker);
-    ASSERT_NE(at, std::string::npos) << exported.Output;
-    const std::string backup =
-        exported.Output.substr(at + marker.size(), exported.Output.find('\n', at + marker.size()) - at - marker.size());
+    const std::string backup = ExportedConfigPath(exported.Output);
+    ASSERT_FALSE(backup.empty()) << exported.Output;
     const ProgramResult analysed = Harbrook({"-server_execute", "Docs", "-wait"});
     ASSERT_EQ(analysed.ExitCode, 0) << analysed.Output;
     const std::string submitted = "Docs - command submitted as task - ";

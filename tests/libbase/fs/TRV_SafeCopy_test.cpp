@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "support/EndedProcess.h"
 #include "support/KillTestSupport.h"
 #include "support/TempDir.h"
 
@@ -56,15 +57,6 @@ std::vector<std::string> Temps(const TempDir& dir)
             names.push_back(name);
     }
     return names;
-}
-
-pid_t DeadPid()
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
 }
 
 }  // namespace
@@ -347,7 +339,7 @@ TEST(TRV_SafeCopy, ReplacingCommitReplacesTheEntryNeverWhatItNames)
 TEST(TRV_SafeCopy, StaleTemporariesOfDeadProcessesGo)
 {
     TempDir dir;
-    const std::string dead = std::to_string(DeadPid());
+    const std::string dead = std::to_string(EndedProcess());
     const std::string live = std::to_string(getppid());
     const std::string old = dir.WriteFile(".a.hbk-tmp-" + dead + "-abc123", "x");
     const std::string fresh = dir.WriteFile(".b.hbk-tmp-" + dead + "-abc123", "x");

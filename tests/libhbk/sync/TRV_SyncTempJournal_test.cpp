@@ -4,42 +4,23 @@
 // an entry or may still be made by a run at work.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "sync/TRV_SyncTempJournal.h"
+#include "support/EndedProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 size_t LineCount(const std::string& path)
 {
-    const std::string text = ReadAll(path);
+    const std::string text = ReadWholeFile(path);
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// The id of a process that has ended.
-pid_t EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 }  // namespace
@@ -97,7 +78,7 @@ TEST(SyncTempJournal, OneRecordAWorkerAndDirectory)
         ASSERT_TRUE(writer.Record(a, "4000000-1-0", &error)) << error;
     ASSERT_TRUE(writer.Record(b, "4000000-1-1", &error)) << error;
     ASSERT_TRUE(writer.Record(b, "4000000-1-1", &error)) << error;
-    EXPECT_EQ(LineCount(file), 4u) << ReadAll(file);
+    EXPECT_EQ(LineCount(file), 4u) << ReadWholeFile(file);
 
     TRV_SyncTempJournal reader;
     reader.Load(file);
@@ -175,12 +156,12 @@ TEST(SyncTempJournal, CompactionKeepsWhatAKilledOrRunningRunNeeds)
         {empty + "/.old.bin." + ended + "-1-0.hbkftc", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(next.IsRecorded(c.Path), c.Recorded) << c.Path << "\n" << ReadAll(file);
+        EXPECT_EQ(next.IsRecorded(c.Path), c.Recorded) << c.Path << "\n" << ReadWholeFile(file);
 
     // The other run over, its directory empty: nothing of it stays.
     other.Compact();
     TRV_SyncTempJournal last;
     last.Load(file);
-    EXPECT_FALSE(last.IsRecorded(empty + "/.x." + self + "-2-0.hbkftc")) << ReadAll(file);
-    EXPECT_TRUE(last.IsRecorded(kept + "/.x." + self + "-1-0.hbkftc")) << ReadAll(file);
+    EXPECT_FALSE(last.IsRecorded(empty + "/.x." + self + "-2-0.hbkftc")) << ReadWholeFile(file);
+    EXPECT_TRUE(last.IsRecorded(kept + "/.x." + self + "-1-0.hbkftc")) << ReadWholeFile(file);
 }

@@ -7,13 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "reports/TRV_ReportKinds.h"
+#include "support/ReportKindRows.h"
 
 TEST(TRV_HbkOwnerLoader, ARowForEachKindThatLoadsOwners)
 {
-    int rows = 0;
-    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
-        EXPECT_EQ(TRV_HbkOwnerLoader::HasKindRow(kind.Type) == 1, (kind.Flags & TRV_RK_OWNERS) != 0) << kind.Type;
-        rows += TRV_HbkOwnerLoader::HasKindRow(kind.Type);
-    }
-    EXPECT_GT(rows, 0);
+    ExpectARowForEachKindFlagged(TRV_HbkOwnerLoader::HasKindRow, TRV_RK_OWNERS);
 }

@@ -6,13 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "reports/TRV_ReportKinds.h"
+#include "support/ReportKindRows.h"
 
 TEST(TRV_HbkReportFinder, ARowForEachKindThatCanBeSearched)
 {
-    int rows = 0;
-    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
-        EXPECT_EQ(TRV_HbkReportFinder::HasKindRow(kind.Type) == 1, (kind.Flags & TRV_RK_FIND) != 0) << kind.Type;
-        rows += TRV_HbkReportFinder::HasKindRow(kind.Type);
-    }
-    EXPECT_GT(rows, 0);
+    ExpectARowForEachKindFlagged(TRV_HbkReportFinder::HasKindRow, TRV_RK_FIND);
 }
