@@ -665,6 +665,9 @@ int TRV_SyncManager::Continue()
 uint32_t TRV_SyncManager::ThreadFunc()
 {
     int result = 0;
+    // The deletions of this run start from the roots; what they held open
+    // is closed with the run (a destination stays free to unmount).
+    m_Deleter.Close();
     switch (m_ProcessMode) {
     case TRV_SYNC_PROCESS_PREVIEW:
         result = DoPreviewScan();
@@ -680,6 +683,7 @@ uint32_t TRV_SyncManager::ThreadFunc()
                    static_cast<int32_t>(m_ProcessMode));
         break;
     }
+    m_Deleter.Close();
     SetThreadResult(result);
     return result ? 1 : 0;
 }
@@ -1237,9 +1241,10 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
         const tagTRV_TREE_FILE_CHECK check{action->FileDevice, action->FileInode, action->DestSize,
                                            action->DestDirDevice, action->DestDirInode};
         const tagTRV_TREE_FILE_TIMES times{action->DestTime, action->FileChangeTime};
-        TRV_TreeWalker walker;
+        // The directories of the last deletion stay open for the next one
+        // (m_Deleter): each directory is walked and checked once.
         if (!root.empty())
-            ok = walker.RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
+            ok = m_Deleter.RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
         // Whatever else tells the file is not the scan's: changed since.
         if (!ok && error == TRV_ERR_INVALID_FILE)
             error = TRV_ERR_FILE_CHANGED;
@@ -1280,10 +1285,9 @@ int TRV_SyncManager::DeleteDirectory(const tagTRV_SYNC_ACTION* action, const cha
     const std::string root = FindDestRoot(path);
     // The directory the scan emptied, reached from the destination's root
     // without following a link; removed only while empty.
-    TRV_TreeWalker walker;
     if (!root.empty() && root != path &&
-        walker.OpenDirectory(root.c_str(), path.c_str(), action->DestDirDevice, action->DestDirInode, &error) &&
-        walker.RemoveDirectory(root.c_str(), path.c_str(), &error)) {
+        m_Deleter.OpenDirectory(root.c_str(), path.c_str(), action->DestDirDevice, action->DestDirInode, &error) &&
+        m_Deleter.RemoveDirectory(root.c_str(), path.c_str(), &error)) {
         LogAction(action, 1, 0.0, 0.0);
         return 1;
     }

@@ -25,7 +25,8 @@
 // conflict whose two edits are both kept. The one-way modes that delete
 // keep only the roots in it (a source not mounted has another device). A
 // file is deleted only as the scan saw it (size and times), renamed aside
-// for its last check (TRV_TreeWalker::RemoveScannedUnchanged).
+// for its last check (TRV_TreeWalker::RemoveScannedUnchanged), by one
+// walker kept across the run's deletions.
 //
 // Threads: the host's (set-up, polling, stop), the manager's own, the
 // scanner's (and its scan workers), the workers, the directory time
@@ -45,6 +46,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_TreeWalker.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_CopyRunState.h"
 #include "sync/TRV_DirAffinity.h"
@@ -263,6 +265,10 @@ private:
     int m_DirTimes = 0;
     int m_MakeSpecial = 0;
     TRV_CopyRunState m_RunState;
+    // The deletions' walker (the manager's thread only): the directories
+    // of the last file or directory deleted stay open for the next one,
+    // within one run.
+    TRV_TreeWalker m_Deleter;
     std::mutex m_CreatedLock;
     std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
     std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation

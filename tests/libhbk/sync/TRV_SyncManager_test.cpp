@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
+#include "fs/TRV_TreeWalker.h"
 #include "support/BindMount.h"
 #include "support/TempDir.h"
 
@@ -436,5 +439,75 @@ TEST(SyncManagerLinks, FollowedLinksAreSaidAndDestinationLinksAreNotEmptied)
             EXPECT_TRUE(std::filesystem::is_symlink(d + "/lnk"));
             EXPECT_EQ(count, nullptr);
         }
+    }
+}
+
+namespace {
+
+// The directory of the destination exchanged for a link while the first of
+// its files is deleted (once that file is set aside): the path it goes by
+// and the link planted there.
+std::string g_ExchangedDir;
+std::string g_PlantedLink;
+
+void ExchangeForLinkOnce(int, const char*)
+{
+    if (g_ExchangedDir.empty())
+        return;
+    renameat2(AT_FDCWD, g_ExchangedDir.c_str(), AT_FDCWD, g_PlantedLink.c_str(), RENAME_EXCHANGE);
+    g_ExchangedDir.clear();
+}
+
+struct ExchangedLevel {
+    const char* What;
+    const char* Exchanged;  // below D: the directory exchanged for a link
+};
+
+}  // namespace
+
+// A mirror deleting the files of a directory, one walker kept from one
+// deletion to the next: the directory of the files, or one above it, is
+// exchanged for a link to a tree outside between two deletions of the same
+// run. Nothing the link leads to is deleted (files of the same names and
+// sizes there) and the link stays.
+TEST(SyncManagerDeletions, ADirectoryExchangedForALinkBetweenTwoDeletionsLeadsNowhere)
+{
+    for (const ExchangedLevel& c : {ExchangedLevel{"the files' directory", "top/sub"},
+                                    ExchangedLevel{"a directory above them", "top"}}) {
+        SCOPED_TRACE(c.What);
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/keep.txt", "keep");
+        WriteSyncFile(d + "/keep.txt", "keep");
+        std::filesystem::create_directories(s + "/top");
+        for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+            WriteSyncFile(d + "/top/sub/" + name, "mirror");
+            // The same names and sizes where the link leads, either way.
+            WriteSyncFile(tmp / "O/sub/" + name, "secret");
+            WriteSyncFile(tmp / "O/" + name, "secret");
+        }
+        const std::vector<std::string> outside = ListSyncTree(tmp / "O");
+        const std::string exchanged = d + "/" + c.Exchanged;
+        std::filesystem::create_directory_symlink(
+            std::string(c.Exchanged) == "top" ? tmp / "O" : tmp / "O/sub", tmp / "link");
+        g_ExchangedDir = exchanged;
+        g_PlantedLink = tmp / "link";
+        TRV_TreeWalker::SetAsideHookForTest(&ExchangeForLinkOnce);
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        fixture.Run(&manager, operation.get());
+        TRV_TreeWalker::SetAsideHookForTest(nullptr);
+        ASSERT_TRUE(g_ExchangedDir.empty()) << "no deletion was made";
+
+        EXPECT_EQ(ListSyncTree(tmp / "O"), outside);
+        EXPECT_TRUE(std::filesystem::is_symlink(exchanged));
+        EXPECT_EQ(ReadSyncFile(d + "/keep.txt"), "keep");
+        // The scanned files went from the directory the scan listed them
+        // in, held open since the first deletion wherever it was moved to;
+        // nothing is left there under an aside name.
+        for (const std::string& entry : ListSyncTree(tmp / "link"))
+            EXPECT_EQ(entry.back(), '/') << entry;
     }
 }
