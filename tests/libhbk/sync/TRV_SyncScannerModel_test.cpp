@@ -306,6 +306,11 @@ struct ModelEdit {
     bool Append;
     std::string Text;
     std::string Left;
+    std::string Found;  // what the file held when the editor wrote to it
+    // The write landed on a file the run had already replaced at its name
+    // (no name left): a program that writes through a descriptor it opened
+    // before loses that write whatever the synchronization does.
+    bool Unlinked = false;
 };
 
 // Carries out the edits while the run goes (the last ones once it ended),
@@ -320,10 +325,14 @@ void EditDuringRun(const std::string* roots, std::vector<ModelEdit>* edits, cons
             continue;
         struct stat st {};
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            std::string found(static_cast<size_t>(st.st_size), '\0');
+            if (pread(fd, found.data(), found.size(), 0) == static_cast<ssize_t>(found.size()))
+                edit.Found = found;
             const std::string text = edit.Append ? edit.Text : edit.Text.substr(0, static_cast<size_t>(st.st_size));
             const off_t at = edit.Append ? st.st_size : 0;
             if (pwrite(fd, text.data(), text.size(), at) == static_cast<ssize_t>(text.size()) &&
                 fstat(fd, &st) == 0) {
+                edit.Unlinked = st.st_nlink == 0;
                 std::string left(static_cast<size_t>(st.st_size), '\0');
                 if (pread(fd, left.data(), left.size(), 0) == static_cast<ssize_t>(left.size()))
                     edit.Left = left;
@@ -397,7 +406,7 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
                 std::string text = "e" + std::to_string(runs) + "_" + std::to_string(i) + "_";
                 while (text.size() < 64)
                     text.push_back(static_cast<char>('A' + text.size() % 26));
-                edits.push_back({side, files[schedule() % files.size()], append, append ? "+" + text : text, ""});
+                edits.push_back({side, files[schedule() % files.size()], append, append ? "+" + text : text, "", "", false});
                 where += std::string("  editor during the run: ") + (side ? "B" : "A") + " " +
                          (append ? "append to " : "rewrite in place ") + Show(edits.back().Name) + "\n";
             }
@@ -461,18 +470,28 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
             for (const auto& [name, content] : side)
                 kept.insert(content);
         }
-        // The editor's versions: each last one of a file is on a side; the
-        // version it replaced was the editor's to replace.
+        // The versions the editor wrote over: a run may have put one side's
+        // version at the other side's name before the editor came to it, and
+        // the edit then builds on that version.
+        std::set<std::string> editedOver;
+        for (const ModelEdit& edit : edits) {
+            if (!edit.Left.empty())
+                editedOver.insert(edit.Found);
+        }
+        // The editor's versions: each last one of a file is on a side (but
+        // one the editor wrote over again, on either side); the version it
+        // replaced was the editor's to replace.
         std::set<std::pair<int, std::string>> editedFiles;
         for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
-            if (it->Left.empty() || !editedFiles.insert({it->Side, it->Name}).second)
+            if (it->Left.empty() || !editedFiles.insert({it->Side, it->Name}).second || editedOver.count(it->Left) ||
+                it->Unlinked)
                 continue;
             ASSERT_TRUE(kept.count(it->Left)) << "the editor's " << (it->Side ? "B" : "A") << " " << Show(it->Name)
                                               << " = " << Show(it->Left) << " is on no side after the run; " << where;
         }
         for (int s = 0; s < 2; ++s) {
             for (const auto& [name, content] : before[s]) {
-                if (editedFiles.count({s, name}))
+                if (editedFiles.count({s, name}) || editedOver.count(content))
                     continue;
                 // Unchanged on this side since the agreement, deleted or
                 // replaced on the other: it may go.
