@@ -968,9 +968,10 @@ def rotating(args, bin_dir, env, web_port, control_port):
                 "; ".join("%s %s" % (status, said) for status, _, said, _ in known if status != 303)))
         # Guesses at one name from new devices: the bound (5), one after
         # each back-off (a minute) and one every 5 s beside it (on the
-        # guard's clock of whole seconds, a slot may open after 4 s), however
-        # many addresses make them.
-        if not own_names and results["checked"] > 5 + 1 + int(results["seconds"] / 60) + 1 + int(results["seconds"] / 4):
+        # guard's clock of whole seconds, a slot may open after 4 s, and one
+        # is open as the run starts and as it ends), however many addresses
+        # make them.
+        if not own_names and results["checked"] > 5 + 1 + int(results["seconds"] / 60) + 2 + int(results["seconds"] / 4):
             failed.append("%s: %d guesses at the name were checked" % (kind, results["checked"]))
         for status, retry, said, _ in results["fresh"]:
             if status != 303 and not (status == 429 and retry and "try again in" in said):

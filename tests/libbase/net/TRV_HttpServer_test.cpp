@@ -234,6 +234,18 @@ enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive, SlowReader, Never
 // every second; a connection the
 // server closes is opened again (at most every 100 ms), as an attacker
 // would. On a thread of its own until Stop.
+// A fresh client's GET of the feed: a connection closed before any answer
+// is asked again on a new one (twice at most), as a browser does for a GET:
+// the place the pool freed may have gone to one of a flood's reconnections
+// first, which come at thousands a second.
+http_test::Reply AskAsABrowser(uint16_t port)
+{
+    http_test::Reply reply;
+    for (int attempt = 0; attempt < 3 && reply.Status == 0; ++attempt)
+        reply = http_test::Request(port, "GET", "/feed", {}, "", 10000);
+    return reply;
+}
+
 class SlowClients {
 public:
     SlowClients(uint16_t port, Attack attack, int addresses, int perAddress) : m_Port(port), m_Attack(attack)
@@ -398,13 +410,7 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
     while (std::chrono::steady_clock::now() < end) {
         const auto start = std::chrono::steady_clock::now();
         test_support::CpuWaitBound bound(2000);
-        // A connection closed before any answer is asked again on a new one
-        // (twice at most, within the same bound), as a browser does for a
-        // GET: the place the pool freed may have gone to one of the flood's
-        // reconnections first, which come at thousands a second.
-        http_test::Reply reply;
-        for (int attempt = 0; attempt < 3 && reply.Status == 0; ++attempt)
-            reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        const http_test::Reply reply = AskAsABrowser(fixture.Port);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
@@ -495,13 +501,7 @@ TEST(TRV_HttpServer, ClientsThatNeverReadLockNobodyOut)
     for (int i = 0; i < kFreshClients; ++i) {
         const auto start = std::chrono::steady_clock::now();
         test_support::CpuWaitBound bound(2000);
-        // A connection closed before any answer is asked again on a new one
-        // (twice at most, within the same bound), as a browser does for a
-        // GET: the place the pool freed may have gone to one of the flood's
-        // reconnections first, which come at thousands a second.
-        http_test::Reply reply;
-        for (int attempt = 0; attempt < 3 && reply.Status == 0; ++attempt)
-            reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        const http_test::Reply reply = AskAsABrowser(fixture.Port);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(reply.Body, "<feed/>") << "fresh client " << i << ", status " << reply.Status;
