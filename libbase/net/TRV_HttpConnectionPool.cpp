@@ -228,6 +228,33 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Untaken(int64_t least)
     return victim;
 }
 
+uint32_t TRV_HttpConnectionPool::Share() const
+{
+    return std::max<uint32_t>(m_Limits.PerAddress ? m_Limits.PerAddress : m_Limits.Connections / 4, 1);
+}
+
+TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Crowding(const std::string& network)
+{
+    const uint32_t share = Share();
+    if (NetworkHolds(network) >= share)
+        return nullptr;
+    const int64_t now = Now();
+    Entry* victim = nullptr;
+    uint32_t victimHeld = 0;
+    for (auto& [id, entry] : m_Entries) {
+        if (entry.Closing || entry.State == Phase::Working)
+            continue;
+        const uint32_t holds = NetworkHolds(entry.Network);
+        if (holds <= share)
+            continue;
+        if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {
+            victim = &entry;
+            victimHeld = holds;
+        }
+    }
+    return victim;
+}
+
 TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
 {
     if (Entry* silent = Silent(kSilentMs))
@@ -282,6 +309,12 @@ uint64_t TRV_HttpConnectionPool::Open(const std::string& address, int socket, in
                        "most make room for new ones",
                        m_Count);
         m_Full = true;
+        // Where it would be shut down, a newcomer of a network below its
+        // share takes a place of the network holding the most beyond its
+        // share, a reply under way too: one network's crowd, however fast
+        // its connections come and go, keeps no other network out.
+        if (!victim && (held > 0 || m_Count >= m_Limits.Connections + m_Limits.Connections / 2))
+            victim = Crowding(network);
         if (victim) {
             ShutDown(victim);
         } else if (held > 0 || m_Count >= m_Limits.Connections + m_Limits.Connections / 2) {

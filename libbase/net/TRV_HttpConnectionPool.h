@@ -35,7 +35,13 @@
 // gets a place beyond the bound, up to half as many again; beyond that it
 // takes the place of the longest silent connection however short its
 // silence, or of the reply of which its client has taken nothing for
-// longest (50 ms at least), and without one it is shut down at once.
+// longest (50 ms at least). Where it would be shut down then (or, before
+// that room is full, as a newcomer of an address that holds some), a
+// newcomer of a network that holds less than its share (the share of an
+// address; a quarter of the bound without one) takes the place of the
+// network that holds the most, when that one holds more than its share:
+// the longest in its phase, a reply under way too. Without one it is shut
+// down at once.
 // Networks: an IPv4 address is counted in its /24, an IPv6 address in its
 // /64 (NetworkOf), so that one host with many addresses holds as one.
 //
@@ -180,6 +186,13 @@ private:
     // The reply of which its client has taken nothing for least ms or more,
     // the longest, while more of it waits in the socket; or null.
     Entry* Untaken(int64_t least);
+    // The connections a network holds within its share: the share of an
+    // address (a quarter of the bound without one).
+    uint32_t Share() const;
+    // For a newcomer of a network that holds less than its share, the
+    // connection (not waiting for the server) of the network that holds the
+    // most beyond its share, the longest in its phase; or null.
+    Entry* Crowding(const std::string& network);
     // Takes a connection out of the counts.
     void Forget(const Entry& entry);
     uint32_t NetworkHolds(const std::string& network) const;

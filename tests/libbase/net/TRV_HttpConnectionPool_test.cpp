@@ -451,3 +451,54 @@ TEST(TRV_HttpConnectionPool, ZeroRatesGiveTheTimeInAll)
     EXPECT_TRUE(body.ShutDown());
     EXPECT_TRUE(reply.ShutDown());
 }
+
+// Past the room beyond the bound, where no silent or untaken connection
+// makes room, a newcomer of a network below its share takes the place of
+// the network holding the most beyond its share, a reply under way too
+// (the longest in its phase); a newcomer of a network at its share, and one
+// where no network holds beyond its share, are shut down.
+TEST(TRV_HttpConnectionPool, ACrowdedNetworkMakesRoomForNetworksBelowTheirShare)
+{
+    PoolFixture fixture(4, 2);
+    std::vector<Pair> held(6);
+    int over = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        const uint64_t id = fixture.Pool.Open("10.0.1." + std::to_string(i + 1), held[i].Server, &over);
+        ASSERT_NE(id, 0u) << i;
+        fixture.Pool.HeadersIn(id);
+        fixture.Pool.Replying(id);
+        // Each reply taken as fast as it comes: none is behind its rate.
+        fixture.Sent[held[i].Server] = {static_cast<uint64_t>(i) * 1000, 0};
+        fixture.Now += 10;
+    }
+    Pair fresh;
+    const uint64_t freshId = fixture.Pool.Open("10.0.9.1", fresh.Server, &over);
+    EXPECT_NE(freshId, 0u);
+    EXPECT_TRUE(held[0].ShutDown()) << "the longest in its reply";
+    for (size_t i = 1; i < held.size(); ++i)
+        EXPECT_FALSE(held[i].ShutDown()) << i;
+    // The same address again (its first connection still open): its
+    // network holds one, below its share.
+    Pair again;
+    EXPECT_NE(fixture.Pool.Open("10.0.9.1", again.Server, &over), 0u);
+    EXPECT_TRUE(held[1].ShutDown());
+    // At its share it is shut down itself.
+    Pair third;
+    EXPECT_EQ(fixture.Pool.Open("10.0.9.1", third.Server, &over), 0u);
+    EXPECT_TRUE(third.ShutDown());
+
+    // Three networks holding two each: none beyond its share.
+    PoolFixture even(4, 2);
+    std::vector<Pair> pairs(6);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const uint64_t id = even.Pool.Open("10.0." + std::to_string(i / 2 + 1) + "." + std::to_string(i % 2 + 1),
+                                          pairs[i].Server, &over);
+        ASSERT_NE(id, 0u) << i;
+        even.Pool.HeadersIn(id);
+        even.Pool.Replying(id);
+    }
+    Pair newcomer;
+    EXPECT_EQ(even.Pool.Open("10.0.9.1", newcomer.Server, &over), 0u);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_FALSE(pairs[i].ShutDown()) << i;
+}

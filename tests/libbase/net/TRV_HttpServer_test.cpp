@@ -227,25 +227,21 @@ namespace {
 
 enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive, SlowReader, NeverReader };
 
-// Slow clients: from each of the addresses 127.0.0.10 and up, the given
-// number of connections that send their request headers (or a body) one
-// byte every 200 ms, or that stay idle after one reply, or that pipeline
-// requests of a large reply with a small segment size and take 1 KB of it
-// every second; a connection the
-// server closes is opened again (at most every 100 ms), as an attacker
-// would. On a thread of its own until Stop.
-// A fresh client's GET of the feed: a connection closed before any answer
-// is asked again on a new one (twice at most), as a browser does for a GET:
-// the place the pool freed may have gone to one of a flood's reconnections
-// first, which come at thousands a second.
-http_test::Reply AskAsABrowser(uint16_t port)
+// A fresh client's GET of the feed, on one connection: the place the pool
+// frees goes to it, not to one of a flood's reconnections, which come at
+// thousands a second.
+http_test::Reply AskAsAFreshClient(uint16_t port)
 {
-    http_test::Reply reply;
-    for (int attempt = 0; attempt < 3 && reply.Status == 0; ++attempt)
-        reply = http_test::Request(port, "GET", "/feed", {}, "", 10000);
-    return reply;
+    return http_test::Request(port, "GET", "/feed", {}, "", 10000);
 }
 
+// Slow clients: from each of the addresses 127.0.1.10 and up (one /24, not
+// the fresh clients' 127.0.0.1), the given number of connections that send
+// their request headers (or a body) one byte every 200 ms, or that stay idle
+// after one reply, or that pipeline requests of a large reply with a small
+// segment size and take 1 KB of it every second; a connection the server
+// closes is opened again (at most every 100 ms), as an attacker would. On a
+// thread of its own until Stop.
 class SlowClients {
 public:
     SlowClients(uint16_t port, Attack attack, int addresses, int perAddress) : m_Port(port), m_Attack(attack)
@@ -410,7 +406,7 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
     while (std::chrono::steady_clock::now() < end) {
         const auto start = std::chrono::steady_clock::now();
         test_support::CpuWaitBound bound(2000);
-        const http_test::Reply reply = AskAsABrowser(fixture.Port);
+        const http_test::Reply reply = AskAsAFreshClient(fixture.Port);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
@@ -501,7 +497,7 @@ TEST(TRV_HttpServer, ClientsThatNeverReadLockNobodyOut)
     for (int i = 0; i < kFreshClients; ++i) {
         const auto start = std::chrono::steady_clock::now();
         test_support::CpuWaitBound bound(2000);
-        const http_test::Reply reply = AskAsABrowser(fixture.Port);
+        const http_test::Reply reply = AskAsAFreshClient(fixture.Port);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(reply.Body, "<feed/>") << "fresh client " << i << ", status " << reply.Status;
