@@ -15,6 +15,7 @@ import http.client
 import os
 import re
 import secrets
+import shutil
 import signal
 import socket
 import statistics
@@ -202,6 +203,7 @@ def main():
         static.terminate()
         server.wait(30)
         static.wait(30)
+        shutil.rmtree(places, ignore_errors=True)
 
 
 if __name__ == "__main__":

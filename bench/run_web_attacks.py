@@ -62,6 +62,7 @@ import http.client
 import os
 import re
 import select
+import shutil
 import signal
 import socket
 import ssl
@@ -885,6 +886,9 @@ def main():
     log = open(places + "/server.log", "w")
     server = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
     global MEMORY
+    # The server's directory goes at the end, but for a run that failed
+    # (its log kept, and said where).
+    kept = True
     try:
         wait_port(web_port)
         wait_port(control_port)
@@ -897,7 +901,9 @@ def main():
                 failed = crowd(args, web_port, server.pid)
             if args.check and failed:
                 print("\n".join(failed))
+                print("the server's log: %s/server.log" % places)
                 sys.exit(1)
+            kept = False
             return
         print("fresh client: GET /login from 127.0.0.250 twice a second for %.0f s during each attack" % args.seconds)
         print("server memory, MB start/peak/end (%.0f s after the attack): VmRSS, Private_Dirty" % SETTLE_SECONDS)
@@ -910,6 +916,7 @@ def main():
         print("%-62s  %s" % ("slow clients, all eight rows (%s)" % ("HTTPS" if TLS else "HTTP"),
                              memory_text(MEMORY.span(begun))))
         if args.only == "slow":
+            kept = False
             return
 
         password_flood(web_port, args.seconds)
@@ -936,10 +943,13 @@ def main():
         print("  chunked POST /login of 100 MB: %s after %.0f ms, %.1f MB sent" % (status, took, sent / 1e6))
         rotating(args, bin_dir, env, web_port, control_port)
         crowd(args, web_port, server.pid)
+        kept = False
     finally:
         server.send_signal(signal.SIGTERM)
         server.wait(30)
         log.close()
+        if not kept:
+            shutil.rmtree(places, ignore_errors=True)
 
 
 def rotating(args, bin_dir, env, web_port, control_port):
