@@ -35,6 +35,10 @@ constexpr int64_t kTurnMs = 1000;
 // A connection that has not sent its first request line (nor finished its
 // TLS handshake) this long is the first to go when every place is taken.
 constexpr int64_t kSilentMs = 500;
+// An address whose connection was closed while silent is remembered this
+// long, and at most this many addresses are.
+constexpr int64_t kSilentGoneMs = 60000;
+constexpr size_t kSilentGoneKept = 4096;
 
 // What the kernel tells of a TCP socket's sending (nothing for another).
 TRV_HttpConnectionPool::Progress SocketProgress(int socket)
@@ -150,6 +154,8 @@ void TRV_HttpConnectionPool::ShutDown(Entry* entry)
     if (entry->Closing)
         return;
     entry->Closing = true;
+    if (entry->State == Phase::Headers && !entry->Spoke)
+        RememberSilent(entry->Address);
     // A reply its client does not take is dropped with the connection
     // (reset when the library closes it), not kept queued for that client.
     if (entry->Socket >= 0 && entry->State == Phase::Reply) {
@@ -181,24 +187,50 @@ uint32_t TRV_HttpConnectionPool::NetworkHolds(const std::string& network) const
     return found == m_PerNetwork.end() ? 0 : found->second;
 }
 
+void TRV_HttpConnectionPool::RememberSilent(const std::string& address)
+{
+    const int64_t now = Now();
+    m_SilentGone[address] = now;
+    m_SilentOrder.emplace_back(now, address);
+    while (!m_SilentOrder.empty() &&
+           (m_SilentOrder.size() > kSilentGoneKept || now - m_SilentOrder.front().first >= kSilentGoneMs)) {
+        const auto found = m_SilentGone.find(m_SilentOrder.front().second);
+        if (found != m_SilentGone.end() && found->second == m_SilentOrder.front().first)
+            m_SilentGone.erase(found);
+        m_SilentOrder.pop_front();
+    }
+}
+
+bool TRV_HttpConnectionPool::WentSilent(const std::string& address, int64_t now) const
+{
+    const auto found = m_SilentGone.find(address);
+    return found != m_SilentGone.end() && now - found->second < kSilentGoneMs;
+}
+
 TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Silent(int64_t least)
 {
     const int64_t now = Now();
-    // The longest silent first; one whose bytes wait unread in its socket
-    // has spoken (the server is behind, not the client), and the next is
-    // looked at.
+    // Those of the addresses whose connections were closed silent before
+    // first (a crowd that opens connections and sends nothing), then the
+    // longest silent; one whose bytes wait unread in its socket has spoken
+    // (the server is behind, not the client), and the next is looked at.
     std::vector<Entry*> passed;
     for (int tries = 0; tries < 8; ++tries) {
         Entry* victim = nullptr;
         uint32_t victimHeld = 0;
+        bool victimGone = false;
         for (auto& [id, entry] : m_Entries) {
             if (entry.Closing || entry.Spoke || entry.State != Phase::Headers || now - entry.Since < least ||
                 std::find(passed.begin(), passed.end(), &entry) != passed.end())
                 continue;
             const uint32_t holds = NetworkHolds(entry.Network);
-            if (!victim || entry.Since < victim->Since || (entry.Since == victim->Since && holds > victimHeld)) {
+            const bool gone = WentSilent(entry.Address, now);
+            if (!victim || (gone && !victimGone) ||
+                (gone == victimGone &&
+                 (entry.Since < victim->Since || (entry.Since == victim->Since && holds > victimHeld)))) {
                 victim = &entry;
                 victimHeld = holds;
+                victimGone = gone;
             }
         }
         if (!victim || ProgressOf(*victim).Unread == 0)

@@ -21,7 +21,8 @@
 // a place: first that of the connection that has sent no request line (no
 // byte, a part of a line, or a TLS handshake not finished) for half a
 // second or more, whatever its address holds, the longest silent (one
-// whose bytes wait unread in its socket has spoken). Otherwise, for a new
+// whose bytes wait unread in its socket has spoken), those of an address
+// whose connection was closed silent in the last minute before any other. Otherwise, for a new
 // one of an address that holds fewer connections than a network: the
 // connection waiting longest (headers, body or idle) of the networks that
 // hold the most goes, or one of theirs whose reply is slower than the
@@ -54,6 +55,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -193,6 +195,10 @@ private:
     // connection (not waiting for the server) of the network that holds the
     // most beyond its share, the longest in its phase; or null.
     Entry* Crowding(const std::string& network);
+    // Remembers an address whose connection was closed before it sent a
+    // request line; whether one was within the last minute.
+    void RememberSilent(const std::string& address);
+    bool WentSilent(const std::string& address, int64_t now) const;
     // Takes a connection out of the counts.
     void Forget(const Entry& entry);
     uint32_t NetworkHolds(const std::string& network) const;
@@ -202,6 +208,10 @@ private:
     std::map<uint64_t, Entry> m_Entries;
     std::map<std::string, uint32_t> m_PerAddress;
     std::map<std::string, uint32_t> m_PerNetwork;
+    // Addresses whose connections were closed silent, when (the last time),
+    // and in the order they were.
+    std::map<std::string, int64_t> m_SilentGone;
+    std::deque<std::pair<int64_t, std::string>> m_SilentOrder;
     uint32_t m_Count = 0;
     uint64_t m_NextId = 1;
     uint64_t m_Closed = 0;

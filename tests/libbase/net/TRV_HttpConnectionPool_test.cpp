@@ -502,3 +502,36 @@ TEST(TRV_HttpConnectionPool, ACrowdedNetworkMakesRoomForNetworksBelowTheirShare)
     for (size_t i = 0; i < pairs.size(); ++i)
         EXPECT_FALSE(pairs[i].ShutDown()) << i;
 }
+
+// Past the room beyond the bound, a silent connection of an address whose
+// connection was closed silent before goes before an older one of an
+// address never closed so (a client in the middle of its handshake while a
+// crowd opens and drops silent connections); after a minute the address is
+// one like any other again.
+TEST(TRV_HttpConnectionPool, AddressesClosedSilentBeforeGoFirst)
+{
+    PoolFixture fixture(2);
+    std::vector<Pair> first(3);
+    int over = 0;
+    const char* addresses[] = {"10.1.0.1", "10.2.0.1", "10.3.0.1"};
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NE(fixture.Pool.Open(addresses[i], first[i].Server, &over), 0u) << i;
+        fixture.Now += 10;
+    }
+    // 10.1.0.1's connection, the oldest silent, goes for a newcomer.
+    Pair second;
+    EXPECT_NE(fixture.Pool.Open("10.4.0.1", second.Server, &over), 0u);
+    EXPECT_TRUE(first[0].ShutDown());
+    fixture.Pool.Close(1);
+    // 10.1.0.1 comes again: younger than 10.2.0.1's, it goes first.
+    fixture.Now += 10;
+    Pair again;
+    EXPECT_NE(fixture.Pool.Open("10.1.0.1", again.Server, &over), 0u);
+    EXPECT_TRUE(first[1].ShutDown()) << "the oldest silent, as no address was marked yet";
+    fixture.Pool.Close(2);
+    fixture.Now += 10;
+    Pair next;
+    EXPECT_NE(fixture.Pool.Open("10.5.0.1", next.Server, &over), 0u);
+    EXPECT_FALSE(first[2].ShutDown()) << "never closed silent, older";
+    EXPECT_TRUE(again.ShutDown()) << "closed silent before";
+}
