@@ -113,6 +113,12 @@ private:
         struct statx seen {};
         if (statx(AT_FDCWD, m_Point.c_str(), AT_NO_AUTOMOUNT, STATX_MNT_ID, &seen) == 0 &&
             (seen.stx_mask & STATX_MNT_ID)) {
+            // Nothing mounted there: the id would be that of the mount
+            // holding the place, which is not ours to end.
+            if ((seen.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && !(seen.stx_attributes & STATX_ATTR_MOUNT_ROOT)) {
+                m_Errno = EINVAL;
+                return;
+            }
             m_Known = true;
             m_Id = seen.stx_mnt_id;
             m_Device = makedev(seen.stx_dev_major, seen.stx_dev_minor);
