@@ -15,8 +15,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/ScratchMount.h"
 
 // Runs body in a child process that ends with _exit(0) (1 when the body
 // returned 0); the child's pid.
@@ -104,16 +107,19 @@ public:
         const char* made = mkdtemp(pattern);
         if (!made)
             return;
-        if (geteuid() == 0 && mount("tmpfs", made, "tmpfs", MS_NOSUID | MS_NODEV, "size=128m") == 0) {
+        if (geteuid() == 0)
+            m_Mount = std::make_unique<ScratchMount>(made, "tmpfs", "size=128m", MS_NOSUID | MS_NODEV);
+        if (m_Mount && m_Mount->Mounted()) {
             m_Path = made;
         } else {
+            m_Mount.reset();
             rmdir(made);
         }
     }
     ~TmpfsMount()
     {
         if (!m_Path.empty()) {
-            umount2(m_Path.c_str(), MNT_DETACH);
+            m_Mount->Unmount();
             rmdir(m_Path.c_str());
         }
     }
@@ -123,5 +129,6 @@ public:
     const std::string& Path() const { return m_Path; }
 
 private:
+    std::unique_ptr<ScratchMount> m_Mount;
     std::string m_Path;
 };

@@ -1,14 +1,15 @@
 #include "runners/TRV_HbkPerfRunner.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -85,11 +86,11 @@ TEST_F(PerfProgramTest, TooSmallFileSystemIsRefused)
     TempDir tmp;
     const std::string mountPoint = tmp / "small";
     fs::create_directories(mountPoint);
-    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16m") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const ScratchMount small(mountPoint, "tmpfs", "size=16m");
+    if (!small.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(small.Error());
     ProgramResult result = Run({"-perf", "-dir", mountPoint});
     const bool empty = fs::is_empty(mountPoint);
-    umount(mountPoint.c_str());
     EXPECT_EQ(result.ExitCode, 1) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Not enough free disk space to perform the performance test.")) << result.Output;
     EXPECT_TRUE(empty);

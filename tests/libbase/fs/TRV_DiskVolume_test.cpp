@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_Path.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -92,10 +92,10 @@ TEST(TRV_DiskVolume, EveryFileSystemHoldingAPathIsAVolume)
 TEST(TRV_DiskVolume, MountedTmpfsIsNoVolume)
 {
     TempDir dir;
-    if (mount("hbk_volume", dir.Path().c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    ScratchMount memory(dir.Path());
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
     VolumeList volumes;
     ASSERT_TRUE(TRV_GetDiskVolumeList(&volumes.List));
     EXPECT_FALSE(volumes.List.GetListItem(dir.Path().c_str()));
-    umount(dir.Path().c_str());
 }

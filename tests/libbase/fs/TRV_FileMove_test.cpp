@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/TRV_Errors.h"
 #include "support/BindMount.h"
@@ -21,17 +25,33 @@ bool Exists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-// A directory on another file system than /tmp, when the machine has one.
-std::string OtherFileSystemDir()
-{
-    struct stat tmp {};
-    struct stat shm {};
-    if (stat("/tmp", &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev)
-        return "";
-    char pattern[] = "/dev/shm/hbk_move_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "";
-}
+// A directory on another file system than /tmp, when the machine has one
+// (empty Path() when not), removed with what came into it.
+class OtherFileSystemDir {
+public:
+    OtherFileSystemDir()
+    {
+        struct stat tmp {};
+        struct stat shm {};
+        if (stat("/tmp", &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev)
+            return;
+        char pattern[] = "/dev/shm/hbk_move_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_Path = made ? made : "";
+    }
+    ~OtherFileSystemDir()
+    {
+        std::error_code ec;
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ec);
+    }
+    OtherFileSystemDir(const OtherFileSystemDir&) = delete;
+    OtherFileSystemDir& operator=(const OtherFileSystemDir&) = delete;
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
 
 }  // namespace
 
@@ -72,7 +92,8 @@ TEST(TRV_FileMove, CopyIntoANewFileOnly)
 
 TEST(TRV_FileMove, AcrossFileSystemsCopiesAndRemoves)
 {
-    const std::string other = OtherFileSystemDir();
+    const OtherFileSystemDir otherDir;
+    const std::string& other = otherDir.Path();
     if (other.empty())
         GTEST_SKIP() << "no second file system";
     TempDir dir;
@@ -88,8 +109,6 @@ TEST(TRV_FileMove, AcrossFileSystemsCopiesAndRemoves)
     EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
     EXPECT_EQ(ReadWholeFile(to), "across");
     EXPECT_EQ(ReadWholeFile(taken), "mine");
-    unlink(to.c_str());
-    rmdir(other.c_str());
 }
 
 // A directory moved whole by one rename, or not at all: never over an entry
@@ -97,7 +116,8 @@ TEST(TRV_FileMove, AcrossFileSystemsCopiesAndRemoves)
 // the one named, never across file systems.
 TEST(TRV_FileMove, DirectoryWhole)
 {
-    const std::string other = OtherFileSystemDir();
+    const OtherFileSystemDir otherDir;
+    const std::string& other = otherDir.Path();
     const struct {
         const char* Name;
         const char* Source;  // "dir", or "link" (a link to a directory)
@@ -155,7 +175,29 @@ TEST(TRV_FileMove, DirectoryWhole)
         EXPECT_EQ(Exists(dir / "tree/f"), c.Error != 0);
         struct stat now {};
         EXPECT_EQ(stat((destDir + "/tree").c_str(), &now) == 0 && now.st_ino == seen.st_ino, c.Error == 0);
+        // Moved along or not, the mount ends with its guard.
+        mounted.reset();
+        EXPECT_EQ(MountPointsBelow(dir.Path()), std::vector<std::string>{});
     }
-    if (!other.empty())
-        rmdir(other.c_str());
+}
+
+// The mount guards of the tests end a mount wherever it went: a rename of a
+// directory above it (a move that should have been refused) carries it along.
+TEST(TRV_FileMove, MountGuardsFollowARename)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "tree").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir / "tree/bnd").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir / "elsewhere").c_str(), 0755), 0);
+    dir.WriteFile("elsewhere/kept", "kept");
+    {
+        const ScratchMount memory(dir / "tree/mnt");
+        const BindMount bound(dir / "elsewhere", dir / "tree/bnd");
+        if (!memory.Mounted() || !bound.Mounted())
+            GTEST_SKIP() << "cannot mount here: " << strerror(memory.Mounted() ? bound.Error() : memory.Error());
+        ASSERT_EQ(rename((dir / "tree").c_str(), (dir / "moved").c_str()), 0);
+        ASSERT_EQ(MountPointsBelow(dir.Path()), (std::vector<std::string>{dir / "moved/mnt", dir / "moved/bnd"}));
+    }
+    EXPECT_EQ(MountPointsBelow(dir.Path()), std::vector<std::string>{});
+    EXPECT_EQ(ReadWholeFile(dir / "elsewhere/kept"), "kept");
 }

@@ -1,7 +1,6 @@
 #include "delete/TRV_DelManager.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -250,6 +250,7 @@ TEST_F(DelManagerTest, WipedBytesLeaveTheImage)
                              image + "' && mount -o loop '" + image + "' '" + mount + "'";
     if (system(make.c_str()) != 0)
         GTEST_SKIP() << "cannot mount a loop image here";
+    ScratchMount mounted(mount, ScratchMount::Existing{});
     const std::string marker = "HBK-WIPE-MARKER-" + std::string(40, 'Q');
     std::string data;
     while (data.size() < 20000)
@@ -262,7 +263,8 @@ TEST_F(DelManagerTest, WipedBytesLeaveTheImage)
     auto manager = Run();
     EXPECT_FALSE(fs::exists(fs::path(mount) / "secret/s.bin"));
     EXPECT_NE(manager->GetWipeNote().find("ext2/ext3/ext4"), std::string::npos);
-    umount2(mount.c_str(), 0);
+    // Not lazily: the file system writes out all it holds before the image is read.
+    mounted.Unmount(0);
     std::ifstream in(image, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find(marker), std::string::npos);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -145,13 +146,13 @@ TEST_F(SizeAnalyzerTest, FreeSpaceConditionsHoldOnAFileSystemThatIsNoDiskVolume)
     // file system with free space to compare.
     const std::string point = m_Base + "/b";
     ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
-    if (mount("hbk_free", point.c_str(), "tmpfs", 0, "size=2m") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    ScratchMount memory(point, "tmpfs", "size=2m");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
     AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 1, TRV_SIZE_COND_UNITS_MSPACE);
     AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_LESS, 3, TRV_SIZE_COND_UNITS_MSPACE);
     AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 99, TRV_SIZE_COND_UNITS_PSPACE);
     const int analysed = m_Analyzer.AnalyzeSizeReport(&m_Inputs, &m_Operation, &m_Report);
-    umount(point.c_str());
     ASSERT_EQ(analysed, 1);
     EXPECT_EQ(Results(), (std::vector<std::string>{"~/b 2 cmd", "~/b 2 cmd", "~/b 2 cmd"}));
 }

@@ -1,12 +1,12 @@
 #include "zip/TRV_ZipManager.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,6 +24,7 @@
 #include "fs/TRV_Users.h"
 #include "logs/TRV_ProcessOp.h"
 #include "support/ExportTestSupport.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "text/TRV_Time.h"
 #include "support/Eventually.h"
@@ -287,8 +288,9 @@ TEST_F(ZipManagerTest, FullDestinationLosesNoSource)
 {
     const std::string full = m_Dir / "full";
     fs::create_directories(full);
-    if (geteuid() != 0 || mount("tmpfs", full.c_str(), "tmpfs", 0, "size=96k") != 0)
-        GTEST_SKIP() << "needs root to mount a small file system";
+    const ScratchMount small(full, "tmpfs", "size=96k");
+    if (!small.Mounted())
+        GTEST_SKIP() << "needs root to mount a small file system: " << strerror(small.Error());
     std::mt19937 random(50);
     std::vector<std::string> sources = {"in/a.txt", "in/noext", "in/sub/b.log", "in/sub/c.TXT"};
     for (int i = 0; i < 6; ++i) {
@@ -310,5 +312,4 @@ TEST_F(ZipManagerTest, FullDestinationLosesNoSource)
     }
     for (const std::string& source : sources)
         EXPECT_TRUE(fs::exists(m_Dir / source) || archived.count(source)) << source;
-    umount2(full.c_str(), MNT_DETACH);
 }
