@@ -57,7 +57,7 @@ protected:
             if (!HasProgram(program))
                 return std::string("no ") + program + " (packages fusefat, dosfstools)";
         }
-        if (system("unshare -m --propagation private true > /dev/null 2>&1") != 0)
+        if (system("unshare -m --propagation private --pid --fork --kill-child --mount-proc true > /dev/null 2>&1") != 0)
             return "no mount namespace can be made here";
         return "";
     }
@@ -68,8 +68,12 @@ protected:
     {
         WriteFile(base + "/volume.sh", kVolumeScript);
         ProgramRun run;
-        run.Args = {"-m", "--propagation", "private", "/bin/bash", base + "/volume.sh", base + "/fat.img",
-                    base + "/volume", base + "/out", HBK_CLI_PROGRAM};
+        // A process namespace of its own too (and its /proc), ended with the
+        // run: a run killed at its time-out takes the FUSE daemon and its
+        // mount along.
+        run.Args = {"-m", "--propagation", "private", "--pid", "--fork", "--kill-child", "--mount-proc",
+                    "/bin/bash", base + "/volume.sh", base + "/fat.img", base + "/volume", base + "/out",
+                    HBK_CLI_PROGRAM};
         run.Args.insert(run.Args.end(), args.begin(), args.end());
         run.Env = m_Env;
         return RunProgram("/usr/bin/unshare", run);
