@@ -490,7 +490,7 @@ int TRV_CopyRoutines::CommitName(const std::string& to, const Placer& place, uin
                 m_Committed = name;
                 return 1;
             }
-            if (*error == TRV_ERR_ALREADY_EXISTS || *error == TRV_ERR_FILE_CHANGED) {
+            if ((m_Expect == 1 && *error == TRV_ERR_ALREADY_EXISTS) || *error == TRV_ERR_FILE_CHANGED) {
                 m_TargetChanged = 1;
                 *error = TRV_ERR_FILE_CHANGED;
             }
@@ -521,8 +521,7 @@ int TRV_CopyRoutines::ReplaceChecked(const std::string& name, const tagTRV_FILE_
     // the place of the file checked.
     const std::string shown = Shown(name);
     const size_t slash = shown.rfind('/');
-    const std::string staged =
-        TempName(shown.substr(0, slash + 1) + "~" + shown.substr(slash + 1), m_TempTag);
+    const std::string staged = TempName(shown.substr(0, slash + 1) + "~" + shown.substr(slash + 1), m_TempTag);
     const char* targetName = HeldTargetName(name);
     const std::string stagedPath = targetName ? m_TargetDir->EntryPath(TRV_GetFileName(staged.c_str())) : staged;
     const char* stagedName = targetName ? HeldTargetName(stagedPath) : nullptr;
@@ -921,7 +920,9 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
     const std::string signature = m_Verify && size ? DigestText(&digest) : std::string();
     if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
-    if (!CommitName(to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
@@ -1026,7 +1027,9 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
     const std::string signature = m_Verify && size ? DigestText(&digest) : std::string();
     if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
-    if (!CommitName(to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
@@ -1068,7 +1071,9 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
     }
     if (!Complete(from, to, target.GetTempFd(), source, std::string(), m_Verify && transferred, 1, copied))
         return 0;
-    if (!CommitName(to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError("Cannot Copy File", from, error, 0);
         return 0;
     }
@@ -1196,7 +1201,9 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, from.c_str(), "Cannot Copy File Meta Data (%s)", description);
     }
-    if (!CommitName(to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
