@@ -102,6 +102,24 @@ int HasScannedTimes(const struct stat& entry, const tagTRV_TREE_FILE_TIMES* time
 
 std::atomic<void (*)(int, const char*)> g_AsideHook{nullptr};
 std::atomic<uint32_t> g_AsideNumber{0};
+std::atomic<int> g_NoExchange{0};
+
+// Whether the entry name of dirFd is still the file check and times
+// describe (IsScannedEntry, HasScannedTimes), looked at through a
+// descriptor opened on it without following a link (O_PATH: a FIFO opens
+// without waiting, a link is looked at itself). 0 as well when it is gone.
+int IsUnchangedAt(int dirFd, const char* name, const tagTRV_TREE_FILE_CHECK* check,
+                  const tagTRV_TREE_FILE_TIMES* times, int withChange)
+{
+    const int fd = openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat now {};
+    const int same =
+        fstat(fd, &now) == 0 && IsScannedEntry(now, check) && (!times || HasScannedTimes(now, times, withChange));
+    close(fd);
+    return same;
+}
 
 }  // namespace
 
@@ -374,20 +392,15 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     }
     if (void (*hook)(int, const char*) = g_AsideHook.load())
         hook(dirFd, aside);
-    const int fd = openat(dirFd, aside, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat renamed {};
-    const int same = fd >= 0 && fstat(fd, &renamed) == 0 && renamed.st_dev == entry.st_dev &&
-                     renamed.st_ino == entry.st_ino && renamed.st_size == entry.st_size &&
-                     (!times || HasScannedTimes(renamed, times, 0));
+    const tagTRV_TREE_FILE_CHECK found{static_cast<uint64_t>(entry.st_dev), static_cast<uint64_t>(entry.st_ino),
+                                       static_cast<uint64_t>(entry.st_size), 0, 0};
     int removed = 0;
     uint32_t code = TRV_ERR_FILE_CHANGED;
-    if (same) {
+    if (IsUnchangedAt(dirFd, aside, &found, times, 0)) {
         removed = unlinkat(dirFd, aside, 0) == 0;
         if (!removed)
             code = TRV_TranslateOsError(errno);
     }
-    if (fd >= 0)
-        close(fd);
     if (removed) {
         if (error)
             *error = TRV_ERR_NONE;
@@ -396,6 +409,71 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     // Back under its name; one made there since is never written over.
     renameat2(dirFd, aside, dirFd, name, RENAME_NOREPLACE);
     return WalkerFail(error, code);
+}
+
+void TRV_TreeWalker::SetNoExchangeForTest(int on)
+{
+    g_NoExchange.store(on ? 1 : 0);
+}
+
+int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, const tagTRV_TREE_FILE_CHECK* check,
+                           const tagTRV_TREE_FILE_TIMES* times, uint32_t* error)
+{
+    if (!newName || !*newName || !name || !*name || !check)
+        return WalkerFail(error, TRV_ERR_INVALID_PARAM);
+    if (dirFd < 0)
+        dirFd = AT_FDCWD;
+    if (TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, newName, error) ||
+        TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, name, error))
+        return 0;
+    // The new file, so that a failure removes that file and no other.
+    struct stat made {};
+    if (fstatat(dirFd, newName, &made, AT_SYMLINK_NOFOLLOW) != 0)
+        return WalkerFail(error, TRV_TranslateOsError(errno));
+    auto fail = [&](uint32_t code) {
+        struct stat now {};
+        if (fstatat(dirFd, newName, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+            now.st_ino == made.st_ino)
+            unlinkat(dirFd, newName, 0);
+        return WalkerFail(error, code);
+    };
+    // First by what the change time tells as well (the exchange sets it).
+    if (!IsUnchangedAt(dirFd, name, check, times, 1))
+        return fail(TRV_ERR_FILE_CHANGED);
+    int exchanged = -1;
+    if (g_NoExchange.load())
+        errno = EINVAL;
+    else
+        exchanged = renameat2(dirFd, newName, dirFd, name, RENAME_EXCHANGE);
+    if (exchanged != 0) {
+        const int osError = errno;
+        if (osError == ENOENT)  // the old file gone since the check
+            return fail(TRV_ERR_FILE_CHANGED);
+        if (osError != EINVAL && osError != ENOSYS)
+            return fail(TRV_TranslateOsError(osError));
+        // A file system without the exchange: replaced just after that
+        // check, as before.
+        if (renameat(dirFd, newName, dirFd, name) != 0)
+            return fail(TRV_TranslateOsError(errno));
+        if (error)
+            *error = TRV_ERR_NONE;
+        return 1;
+    }
+    if (void (*hook)(int, const char*) = g_AsideHook.load())
+        hook(dirFd, newName);
+    if (IsUnchangedAt(dirFd, newName, check, times, 0)) {
+        // Replaced: the old file goes (a failure leaves it under the
+        // temporary's name, for the removal of stale temporaries).
+        unlinkat(dirFd, newName, 0);
+        if (error)
+            *error = TRV_ERR_NONE;
+        return 1;
+    }
+    // Back under its name as it is now (where the new file was removed from
+    // it meanwhile, never over an entry made since), and the new file goes.
+    if (renameat2(dirFd, newName, dirFd, name, RENAME_EXCHANGE) != 0)
+        renameat2(dirFd, newName, dirFd, name, RENAME_NOREPLACE);
+    return fail(TRV_ERR_FILE_CHANGED);
 }
 
 int TRV_TreeWalker::OpenScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int flags,

@@ -52,6 +52,30 @@ struct tagTRV_TREE_FILE_TIMES {
     uint64_t Change;
 };
 
+// Puts the file at newName in the place of the file at name, both entries
+// of the directory dirFd (-1: paths), where name must still be the
+// file check and times describe (device and inode, 0 and 0: not checked;
+// the size of a regular file; the modification and status change times, 0:
+// not checked), as another program may be writing to it. It is looked at
+// first, and the window between that check and the replacement is closed
+// (as TRV_TreeWalker::RemoveScannedUnchanged closes it): the two are exchanged
+// in one step (renameat2 with RENAME_EXCHANGE), so that the name holds the
+// old file or the new one, never nothing, and a program that opens it from
+// then on finds the new one; the old file, under newName by then, is looked
+// at through a descriptor opened without following a link (device, inode,
+// size, modification time; the exchange itself sets its change time) and
+// only then removed. One that changed meanwhile (an edit through a
+// descriptor opened before) is exchanged back and stays under its name as
+// it is. Where the file system exchanges nothing (EINVAL, ENOSYS: some FUSE
+// file systems, FAT), newName is renamed over name just after the first
+// look, the window left open. 1 when replaced; 0 with TRV_ERR_FILE_CHANGED
+// when name is gone, another file or changed, or with the error; on
+// failure the new file is removed and name left as it was found. An edit
+// that lands once the old file is checked, through a descriptor opened
+// before the exchange, is the only one not seen.
+int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, const tagTRV_TREE_FILE_CHECK* check,
+                           const tagTRV_TREE_FILE_TIMES* times, uint32_t* error);
+
 class TRV_TreeWalker {
 public:
     TRV_TreeWalker() = default;
@@ -115,9 +139,13 @@ public:
     int RemoveScannedUnchanged(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                                const tagTRV_TREE_FILE_TIMES* times, uint32_t* error);
     // Called (tests only) in RemoveScannedUnchanged once the file is renamed
-    // aside, before its check: the directory's descriptor and the aside
-    // name. Null: none.
+    // aside, and in TRV_ReplaceUnchangedAt once the files are exchanged,
+    // before the check: the directory's descriptor and the name the old
+    // file has then. Null: none.
     static void SetAsideHookForTest(void (*hook)(int dirFd, const char* asideName));
+    // Tests only: TRV_ReplaceUnchangedAt finds the exchange refused as a
+    // file system without it refuses it (EINVAL), while on.
+    static void SetNoExchangeForTest(int on);
 
     // Opens the regular file path found by a scan (as RemoveScanned finds
     // it) with the flags, O_NOFOLLOW and O_CLOEXEC added, relative to its

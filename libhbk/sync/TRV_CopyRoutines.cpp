@@ -197,6 +197,8 @@ private:
     int m_Flush = 1;
 };
 
+std::atomic<void (*)(const std::string&)> g_TargetCheckedHook{nullptr};
+
 int ZipProgress(uint64_t bytes, void* data)
 {
     return static_cast<std::function<int(uint64_t)>*>(data)->operator()(bytes);
@@ -324,10 +326,11 @@ int TRV_CopyRoutines::CopyByMode(const std::string& from, const std::string& to,
 int TRV_CopyRoutines::CopyLink(const std::string& from, const std::string& to)
 {
     uint32_t error = 0;
-    const int replace = m_NextName ? 0 : 1;
     const int copied = CommitName(
         to,
-        [&](const std::string& name, uint32_t* out) { return TRV_CopyLinkTo(from.c_str(), name.c_str(), replace, out); },
+        [&](const std::string& name, int replace, uint32_t* out) {
+            return TRV_CopyLinkTo(from.c_str(), name.c_str(), replace, out);
+        },
         &error);
     if (!copied) {
         ReportFileError("Cannot Copy File", from, error, error == TRV_ERR_INVALID_FILE ? 0 : 1);
@@ -339,10 +342,9 @@ int TRV_CopyRoutines::CopyLink(const std::string& from, const std::string& to)
 int TRV_CopyRoutines::CopySpecial(const std::string& from, const std::string& to)
 {
     uint32_t error = 0;
-    const int replace = m_NextName ? 0 : 1;
     if (!CommitName(
             to,
-            [&](const std::string& name, uint32_t* out) {
+            [&](const std::string& name, int replace, uint32_t* out) {
                 return TRV_CopySpecialTo(from.c_str(), name.c_str(), replace, out);
             },
             &error)) {
@@ -396,10 +398,9 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
     uint64_t inode = 0;
     if (m_RunState->ClaimFile(m_LinkGroup, info.Device, info.Inode, &first, &device, &inode) ==
         TRV_CopyRunState::kLink) {
-        const int replace = m_NextName ? 0 : 1;
         if (CommitName(
                 to,
-                [&](const std::string& name, uint32_t* out) {
+                [&](const std::string& name, int replace, uint32_t* out) {
                     return TRV_HardLinkTo(first.c_str(), name.c_str(), replace, device, inode, out);
                 },
                 &error)) {
@@ -456,9 +457,12 @@ int TRV_CopyRoutines::IsFirstCopyInto(const std::string& target)
     return m_RunState ? m_RunState->IsFirstCopyInto(directory) : 1;
 }
 
-int TRV_CopyRoutines::CommitName(const std::string& to,
-                                 const std::function<int(const std::string& name, uint32_t* error)>& rename,
-                                 uint32_t* error)
+void TRV_CopyRoutines::SetTargetCheckedHookForTest(void (*hook)(const std::string& target))
+{
+    g_TargetCheckedHook.store(hook);
+}
+
+int TRV_CopyRoutines::CommitName(const std::string& to, const Placer& place, uint32_t* error)
 {
     // Only a call of this commit is named in its error.
     TRV_SetFailedRenameCall("");
@@ -475,9 +479,26 @@ int TRV_CopyRoutines::CommitName(const std::string& to,
             *error = TRV_ERR_FILE_CHANGED;
             return 0;
         }
+        if (void (*hook)(const std::string&) = g_TargetCheckedHook.load())
+            hook(Shown(name));
+        if (!m_NextName) {
+            // What was checked is what the copy replaces: a file put at a
+            // free name since is never written over, and an edit of the
+            // target since is kept (TRV_ReplaceUnchangedAt).
+            const int placed = m_Expect == 1 ? place(name, 0, error) : ReplaceChecked(name, now, place, error);
+            if (placed) {
+                m_Committed = name;
+                return 1;
+            }
+            if ((m_Expect == 1 && *error == TRV_ERR_ALREADY_EXISTS) || *error == TRV_ERR_FILE_CHANGED) {
+                m_TargetChanged = 1;
+                *error = TRV_ERR_FILE_CHANGED;
+            }
+            return 0;
+        }
     }
     for (;;) {
-        if (rename(name, error)) {
+        if (place(name, m_NextName ? 0 : 1, error)) {
             m_Committed = name;
             return 1;
         }
@@ -490,6 +511,31 @@ int TRV_CopyRoutines::CommitName(const std::string& to,
         if (m_TargetDir)
             name = m_TargetDir->EntryPath(TRV_GetFileName(name.c_str()));
     }
+}
+
+int TRV_CopyRoutines::ReplaceChecked(const std::string& name, const tagTRV_FILE_INFO& checked, const Placer& place,
+                                     uint32_t* error)
+{
+    // The copy first takes a free name of this worker's own beside the
+    // target (a temporary's name: a killed run's is removed as one), then
+    // the place of the file checked.
+    const std::string shown = Shown(name);
+    const size_t slash = shown.rfind('/');
+    const std::string staged = TempName(shown.substr(0, slash + 1) + "~" + shown.substr(slash + 1), m_TempTag);
+    const char* targetName = HeldTargetName(name);
+    const std::string stagedPath = targetName ? m_TargetDir->EntryPath(TRV_GetFileName(staged.c_str())) : staged;
+    const char* stagedName = targetName ? HeldTargetName(stagedPath) : nullptr;
+    if (targetName && !stagedName) {
+        *error = TRV_ERR_PATH_TOO_LONG;
+        return 0;
+    }
+    if (!place(stagedPath, 0, error))
+        return 0;
+    const tagTRV_TREE_FILE_CHECK check{checked.Device, checked.Inode, checked.Size, 0, 0};
+    const tagTRV_TREE_FILE_TIMES times{checked.FileDate.ModificationDate, checked.ChangeDate};
+    if (targetName)
+        return TRV_ReplaceUnchangedAt(m_TargetDir->GetFd(), stagedName, targetName, &check, &times, error);
+    return TRV_ReplaceUnchangedAt(-1, staged.c_str(), name.c_str(), &check, &times, error);
 }
 
 void TRV_CopyRoutines::AddWarning(const char* message, const std::string& path, uint32_t error)
@@ -874,7 +920,9 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
     const std::string signature = m_Verify && size ? DigestText(&digest) : std::string();
     if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
-    if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
@@ -979,7 +1027,9 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
     const std::string signature = m_Verify && size ? DigestText(&digest) : std::string();
     if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
-    if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
@@ -1021,7 +1071,9 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
     }
     if (!Complete(from, to, target.GetTempFd(), source, std::string(), m_Verify && transferred, 1, copied))
         return 0;
-    if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError("Cannot Copy File", from, error, 0);
         return 0;
     }
@@ -1093,9 +1145,13 @@ int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceNa
         m_MadeUid = made.Uid;
         m_MadeGid = made.Gid;
     }
-    const uint32_t flags = (m_NextName ? 0 : TRV_SAFE_COPY_REPLACE) | (flush ? 0 : TRV_SAFE_COPY_NO_SYNC);
+    const uint32_t flags = flush ? 0 : TRV_SAFE_COPY_NO_SYNC;
     if (!CommitName(
-            to, [&](const std::string& name, uint32_t* e) { return copy.Commit(name.c_str(), flags, e); }, &error)) {
+            to,
+            [&](const std::string& name, int replace, uint32_t* e) {
+                return copy.Commit(name.c_str(), flags | (replace ? TRV_SAFE_COPY_REPLACE : 0), e);
+            },
+            &error)) {
         ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
@@ -1145,7 +1201,9 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, from.c_str(), "Cannot Copy File Meta Data (%s)", description);
     }
-    if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
+    if (!CommitName(
+            to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
+            &error)) {
         ReportFileError(RenameFailure().c_str(), to, error, 1);
         return 0;
     }
@@ -1229,7 +1287,7 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
         };
         if (!CommitName(
                 to,
-                [&](const std::string& name, uint32_t* e) {
+                [&](const std::string& name, int, uint32_t* e) {
                     return stillWritten(e) && TRV_RenameFile(path.c_str(), name.c_str(), e);
                 },
                 &error)) {

@@ -119,7 +119,12 @@ public:
     // What the next copy's target must still be when the copy takes its
     // name (an edit made there since the scan is never written over):
     // absent, or present with that size and modification time. The
-    // commit fails with TRV_ERR_FILE_CHANGED otherwise.
+    // commit fails with TRV_ERR_FILE_CHANGED otherwise. The window between
+    // that check and the commit is closed: an absent target is taken only
+    // where nothing is, and a present one is replaced only while it is
+    // still the file checked (device, inode, size, times): exchanged for
+    // the copy, looked at again and then removed, or, when an edit landed
+    // meanwhile, put back as it is (TRV_ReplaceUnchangedAt).
     void ExpectTarget(int exists, uint64_t size, uint64_t time)
     {
         m_Expect = exists ? 2 : 1;
@@ -134,6 +139,10 @@ public:
     }
     // 1 when the last commit was refused because the target had changed.
     int IsTargetChanged() const { return m_TargetChanged; }
+    // Called (tests only) once a commit has checked its expected target,
+    // before the copy takes its place: the target's path as a person reads
+    // it. Null: none.
+    static void SetTargetCheckedHookForTest(void (*hook)(const std::string& target));
     // Whether FIFOs, sockets and devices are made (else left out).
     void SetMakeSpecial(int make) { m_MakeSpecial = make ? 1 : 0; }
     // The copy mode's routine for a file of that size (active mode:
@@ -278,10 +287,18 @@ private:
                                const std::function<int(uint32_t flags, uint32_t* error)>& copySecurity);
     int StartDigest(TRV_Digest* digest, uint64_t size);
     static std::string DigestText(TRV_Digest* digest);
-    // The finished file at temp gets its name (the target, or a unique
-    // one); 1, or 0 with the error number.
-    int CommitName(const std::string& to, const std::function<int(const std::string& name, uint32_t* error)>& rename,
-                   uint32_t* error);
+    // Gives a routine's finished file a name: over an entry there with
+    // replace, else only where nothing is (TRV_ERR_ALREADY_EXISTS keeps the
+    // file for another name); 1, or 0 with the error number.
+    using Placer = std::function<int(const std::string& name, int replace, uint32_t* error)>;
+    // The finished file gets its name (the target, or a unique one); 1, or
+    // 0 with the error number.
+    int CommitName(const std::string& to, const Placer& place, uint32_t* error);
+    // The finished file in the place of the expected target, which must
+    // still be the file checked (TRV_ReplaceUnchangedAt); 1, or 0 with the
+    // error number.
+    int ReplaceChecked(const std::string& name, const tagTRV_FILE_INFO& checked, const Placer& place,
+                       uint32_t* error);
     // 1 for this object's first copy into the target's directory.
     int IsFirstCopyInto(const std::string& target);
 

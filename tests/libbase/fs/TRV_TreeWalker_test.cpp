@@ -312,3 +312,90 @@ TEST(TreeWalkerTest, ARemovalOfAnUnchangedFileKeepsEveryEdit)
             EXPECT_TRUE(names.empty());
     }
 }
+
+// A replacement of a file another program may be writing to: the new file
+// takes the place of the old one only while that is the file checked. One
+// unchanged goes and nothing is left beside the new one; one rewritten in
+// place, its mode changed, put in another's place, or gone since the check,
+// and one written to through a descriptor while it is exchanged for its
+// last check, stays (TRV_ERR_FILE_CHANGED), the new file removed. Where
+// the file system exchanges no names, the check is made just before the
+// rename.
+TEST(TreeWalkerTest, AReplacementOfAnUnchangedFileKeepsEveryEdit)
+{
+    struct Case {
+        const char* What;
+        const char* Before;  // done after the check: "", "rewrite", "chmod", "replace", "remove"
+        const char* Aside;   // AtAside's edit of the old file once exchanged
+        bool NoExchange;
+        bool Replaced;
+        const char* Left;    // what is left at "f" ("" none)
+    };
+    const Case cases[] = {
+        {"unchanged", "", "", false, true, "copy"},
+        {"rewritten in place", "rewrite", "", false, false, "EDIT"},
+        {"mode changed", "chmod", "", false, false, "data"},
+        {"another file in its place", "replace", "", false, false, "other"},
+        {"gone", "remove", "", false, false, ""},
+        {"written while exchanged", "", "write", false, false, "EDta"},
+        {"no exchange, unchanged", "", "", true, true, "copy"},
+        {"no exchange, mode changed", "chmod", "", true, false, "data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir tmp;
+        WriteRemoverFile(tmp, "d/f", "data");
+        WriteRemoverFile(tmp, "d/.f.new", "copy");
+        const std::string path = tmp / "d/f";
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        const tagTRV_TREE_FILE_CHECK check = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), 4,
+                                              0, 0};
+        const tagTRV_TREE_FILE_TIMES times = TimesOf(path);
+        const std::string before = c.Before;
+        if (before == "rewrite") {
+            const int fd = open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, "EDIT", 4), 4);
+            const struct timespec later[2] = {{st.st_atim.tv_sec, 0}, {st.st_mtim.tv_sec + 5, 0}};
+            futimens(fd, later);
+            close(fd);
+        } else if (before == "chmod") {
+            ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+            const struct timespec same[2] = {st.st_atim, st.st_mtim};
+            utimensat(AT_FDCWD, path.c_str(), same, 0);
+        } else if (before == "replace") {
+            WriteRemoverFile(tmp, "d/other", "other");
+            fs::rename(tmp / "d/other", path);
+        } else if (before == "remove") {
+            fs::remove(path);
+        }
+        const int dirFd = open((tmp / "d").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(dirFd, 0);
+        g_AsideEdit = c.Aside;
+        g_AsideName.clear();
+        TRV_TreeWalker::SetAsideHookForTest(&AtAside);
+        TRV_TreeWalker::SetNoExchangeForTest(c.NoExchange ? 1 : 0);
+        uint32_t error = 0;
+        const int replaced = TRV_ReplaceUnchangedAt(dirFd, ".f.new", "f", &check, &times, &error);
+        TRV_TreeWalker::SetNoExchangeForTest(0);
+        TRV_TreeWalker::SetAsideHookForTest(nullptr);
+        close(dirFd);
+        EXPECT_EQ(replaced, c.Replaced ? 1 : 0);
+        EXPECT_EQ(error, c.Replaced ? TRV_ERR_NONE : TRV_ERR_FILE_CHANGED);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(tmp / "d"))
+            names.push_back(entry.path().filename().string());
+        if (*c.Left) {
+            std::string left(16, '\0');
+            const int fd = open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            left.resize(static_cast<size_t>(read(fd, left.data(), left.size())));
+            close(fd);
+            EXPECT_EQ(left, c.Left);
+            EXPECT_EQ(names, std::vector<std::string>{"f"});
+        } else {
+            EXPECT_TRUE(names.empty());
+        }
+    }
+}

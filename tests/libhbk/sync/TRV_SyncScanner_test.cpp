@@ -32,6 +32,7 @@
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "support/TempDir.h"
 #include "engine/TRV_SyncPairState.h"
+#include "sync/TRV_CopyRoutines.h"
 #include "sync/TRV_SyncPlan.h"
 #include "sync/TRV_SyncScanner.h"
 #include "text/TRV_Time.h"
@@ -577,6 +578,131 @@ TEST_P(SyncDeleteEdits, AnEditMadeWhileTheRunDeletesIsKept)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncDeleteEdits, ::testing::ValuesIn(kDeleteEdits),
                          &CaseName<DeleteEditCase>);
+
+// An edit that lands on a two-way copy's target after the copy's last look
+// at it and before the copy takes its place: rewritten in place (its size
+// kept), appended to, replaced by another file, or made at a name the copy
+// found free. The edit stays as it is, the target is said, the run ends
+// with errors and leaves no temporary behind; also where the file system
+// exchanges no names (the check made again just before the rename). Each
+// case: the sides agree on f.txt, then A's edit of it is copied to B (a
+// conflict: the older edit's side is the one written).
+enum class ReplaceEdit { InPlace, Append, Replace, Create };
+
+struct ReplaceEditCase {
+    const char* What;
+    uint32_t Mode;
+    ReplaceEdit Edit;
+    bool Large;       // a file the unbuffered copy writes
+    bool Conflict;    // both sides edited: the older side is written last
+    bool NoExchange;  // a file system without RENAME_EXCHANGE
+};
+
+const ReplaceEditCase kReplaceEdits[] = {
+    {"in place", TRV_SYNC_MODE_STW, ReplaceEdit::InPlace, false, false, false},
+    {"append", TRV_SYNC_MODE_STW, ReplaceEdit::Append, false, false, false},
+    {"replaced by another file", TRV_SYNC_MODE_STW, ReplaceEdit::Replace, false, false, false},
+    {"made at the free name", TRV_SYNC_MODE_STW, ReplaceEdit::Create, false, false, false},
+    {"in place, a large file", TRV_SYNC_MODE_STW, ReplaceEdit::InPlace, true, false, false},
+    {"conflict, the older side in place", TRV_SYNC_MODE_STW, ReplaceEdit::InPlace, false, true, false},
+    {"accumulating, append", TRV_SYNC_MODE_STA, ReplaceEdit::Append, false, false, false},
+    {"no exchange, in place", TRV_SYNC_MODE_STW, ReplaceEdit::InPlace, false, false, true},
+    {"no exchange, replaced by another file", TRV_SYNC_MODE_STW, ReplaceEdit::Replace, false, false, true},
+};
+
+std::string g_ReplaceTarget;
+ReplaceEdit g_ReplaceEdit = ReplaceEdit::InPlace;
+std::atomic<int> g_ReplaceEdits{0};
+
+void EditCheckedTarget(const std::string& target)
+{
+    if (target != g_ReplaceTarget || g_ReplaceEdits.fetch_add(1) != 0)
+        return;
+    switch (g_ReplaceEdit) {
+    case ReplaceEdit::InPlace:
+    case ReplaceEdit::Append:
+        EditInPlace(target, g_ReplaceEdit == ReplaceEdit::Append, false);
+        break;
+    case ReplaceEdit::Replace:
+        WriteSyncFile(target + ".other", "another file", kLatest + kLater);
+        std::filesystem::rename(target + ".other", target);
+        break;
+    case ReplaceEdit::Create:
+        WriteSyncFile(target, "made meanwhile", kLatest + kLater);
+        break;
+    }
+}
+
+class SyncTwoWayReplaceEdits : public ::testing::TestWithParam<ReplaceEditCase> {};
+
+TEST_P(SyncTwoWayReplaceEdits, AnEditBetweenTheLastCheckAndTheReplacementIsKept)
+{
+    const ReplaceEditCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    const std::string base = c.Large ? std::string(3 << 20, 'r') : std::string("0123456789 record");
+    const std::string name = c.Edit == ReplaceEdit::Create ? "n.txt" : "f.txt";
+    WriteSyncFile(a + "/f.txt", base);
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    const std::string onA = "A" + base.substr(1);
+    WriteSyncFile(a + "/" + name, onA, kLater);
+    if (c.Conflict)
+        WriteSyncFile(b + "/f.txt", "newer on b", kLatest);
+    // The side written: B, or with a conflict A (the older edit's).
+    const std::string target = (c.Conflict ? a : b) + "/" + name;
+    const std::string before = c.Conflict ? onA : c.Edit == ReplaceEdit::Create ? std::string() : base;
+    std::string edited;
+    switch (c.Edit) {
+    case ReplaceEdit::InPlace:
+        edited = "EDIT" + before.substr(4);
+        break;
+    case ReplaceEdit::Append:
+        edited = before + "+appended";
+        break;
+    case ReplaceEdit::Replace:
+        edited = "another file";
+        break;
+    case ReplaceEdit::Create:
+        edited = "made meanwhile";
+        break;
+    }
+    g_ReplaceTarget = target;
+    g_ReplaceEdit = c.Edit;
+    g_ReplaceEdits = 0;
+    TRV_CopyRoutines::SetTargetCheckedHookForTest(&EditCheckedTarget);
+    TRV_TreeWalker::SetNoExchangeForTest(c.NoExchange ? 1 : 0);
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, c.Mode, TRV_SYNC_PROCESS_STREAM);
+    fixture.Run(&manager, operation.get());
+    TRV_CopyRoutines::SetTargetCheckedHookForTest(nullptr);
+    TRV_TreeWalker::SetNoExchangeForTest(0);
+    ASSERT_EQ(g_ReplaceEdits.load(), 1) << "the copy never checked " << target;
+    const std::string holds = SideHolds(target);
+    EXPECT_TRUE(holds == edited) << "holds " << holds.size() << " bytes: " << holds.substr(0, 24) << "...";
+    EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Errors");
+    bool said = false;
+    for (auto* node = manager.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        said = said || (node->m_Item->GetName() == target &&
+                        std::string(node->m_Item->GetDescription()).find(
+                            "The file changed during the operation: left as it is") != std::string::npos);
+    EXPECT_TRUE(said);
+    // Nothing left under a temporary's name on the side written.
+    std::vector<std::string> hidden;
+    for (const auto& entry : std::filesystem::directory_iterator(c.Conflict ? a : b))
+        if (entry.path().filename().string()[0] == '.')
+            hidden.push_back(entry.path().filename().string());
+    EXPECT_EQ(hidden, std::vector<std::string>());
+    // The other side's edit is where it was.
+    if (c.Conflict)
+        EXPECT_EQ(SideHolds(b + "/f.txt"), "newer on b");
+    else
+        EXPECT_EQ(SideHolds(a + "/" + name), onA);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayReplaceEdits, ::testing::ValuesIn(kReplaceEdits),
+                         &CaseName<ReplaceEditCase>);
 
 // Editors at work while a two-way run deletes a directory's files (deleted
 // on A since the sides agreed): one rewrites each of B's files in place,
