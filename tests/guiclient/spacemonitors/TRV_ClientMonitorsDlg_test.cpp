@@ -379,7 +379,14 @@ TEST(ClientMonitorsServer, AMonitorMadeInTheEditorIsStoredAndFiresItsAction)
         return reader->GetReportIndex(&index) && index.Count() >= 1;
     }));
     window.UpdateMonitorsStatus();
-    EXPECT_NE(std::string(window.GetStatusLabel()->GetStatusText()).find("Disk Space Monitoring Warning"),
+    EXPECT_EQ(row->data(1, Qt::UserRole).toUInt(), 4u) << "a warning";
+    // The server's own monitors watch this machine's disks: one that is
+    // nearly full is in error, and the line tells the errors first.
+    uint32_t othersInError = 0;
+    for (int other = 0; other < window.GetMonitorsView()->topLevelItemCount(); ++other)
+        othersInError += other != before && window.GetMonitorsView()->topLevelItem(other)->data(1, Qt::UserRole) == 5;
+    EXPECT_NE(std::string(window.GetStatusLabel()->GetStatusText())
+                  .find(othersInError ? "Disk Space Monitoring Error" : "Disk Space Monitoring Warning"),
               std::string::npos)
         << window.GetStatusLabel()->GetStatusText();
     EXPECT_EQ(row->text(3).toStdString(), "Room to spare");
