@@ -1,6 +1,7 @@
 #include "fs/TRV_TreeWalker.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -45,17 +46,8 @@ const char* WalkerEntryRest(const char* root, const char* path)
 // AT_SYMLINK_NOFOLLOW) and says in one call whether it is the root of a
 // mount: a file bind-mounted into the tree is one (the mark where the
 // kernel gives it, else TRV_IsMountRootAt). 0 with errno.
-int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
+void FromStatx(const struct statx& sx, struct stat* entry)
 {
-    struct statx sx {};
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
-        // A kernel or sandbox without statx: the plain look, the mark asked
-        // for apart.
-        if ((errno != ENOSYS && errno != EPERM) || fstatat(dirFd, name, entry, AT_SYMLINK_NOFOLLOW) != 0)
-            return 0;
-        *mountRoot = TRV_IsMountRootAt(dirFd, name);
-        return 1;
-    }
     *entry = {};
     entry->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     entry->st_ino = static_cast<ino_t>(sx.stx_ino);
@@ -70,11 +62,50 @@ int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
     entry->st_atim = {static_cast<time_t>(sx.stx_atime.tv_sec), static_cast<long>(sx.stx_atime.tv_nsec)};
     entry->st_mtim = {static_cast<time_t>(sx.stx_mtime.tv_sec), static_cast<long>(sx.stx_mtime.tv_nsec)};
     entry->st_ctim = {static_cast<time_t>(sx.stx_ctime.tv_sec), static_cast<long>(sx.stx_ctime.tv_nsec)};
+}
+
+int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
+{
+    struct statx sx {};
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
+        // A kernel or sandbox without statx: the plain look, the mark asked
+        // for apart.
+        if ((errno != ENOSYS && errno != EPERM) || fstatat(dirFd, name, entry, AT_SYMLINK_NOFOLLOW) != 0)
+            return 0;
+        *mountRoot = TRV_IsMountRootAt(dirFd, name);
+        return 1;
+    }
+    FromStatx(sx, entry);
     if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
         *mountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
     else
         *mountRoot = TRV_IsMountRootAt(dirFd, name);
     return 1;
+}
+
+// Looks at the file renamed aside under name in dirFd, without following a
+// link, as the file system has it now: a network file system asks its
+// server (AT_STATX_FORCE_SYNC) rather than answer from what it cached, as
+// an open does. Without statx the file is opened (without following a
+// link) and looked at through its descriptor. 0 with errno.
+int StatAside(int dirFd, const char* name, struct stat* entry)
+{
+    struct statx sx {};
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) ==
+        0) {
+        FromStatx(sx, entry);
+        return 1;
+    }
+    if (errno != ENOSYS && errno != EPERM)
+        return 0;
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int looked = fstat(fd, entry) == 0;
+    const int osError = errno;
+    close(fd);
+    errno = osError;
+    return looked;
 }
 
 // 1 when the entry is the one the scan saw: the device and inode (when
@@ -102,6 +133,22 @@ int HasScannedTimes(const struct stat& entry, const tagTRV_TREE_FILE_TIMES* time
 
 std::atomic<void (*)(int, const char*)> g_AsideHook{nullptr};
 std::atomic<uint32_t> g_AsideNumber{0};
+
+// This process's id for the aside names, asked once (and again in a child
+// after a fork).
+std::atomic<pid_t> g_OwnPid{0};
+
+pid_t OwnPid()
+{
+    pid_t pid = g_OwnPid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const int registered = pthread_atfork(nullptr, nullptr, [] { g_OwnPid.store(0); });
+        (void)registered;
+        pid = getpid();
+        g_OwnPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
 
 }  // namespace
 
@@ -358,7 +405,7 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     // Aside first: a program that opens the file by its name from now on
     // no longer finds it, and what it wrote before shows in the check.
     char aside[64];
-    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(getpid()),
+    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(OwnPid()),
              g_AsideNumber.fetch_add(1) + 1);
     if (renameat2(dirFd, name, dirFd, aside, RENAME_NOREPLACE) != 0) {
         const int osError = errno;
@@ -374,11 +421,14 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     }
     if (void (*hook)(int, const char*) = g_AsideHook.load())
         hook(dirFd, aside);
-    const int fd = openat(dirFd, aside, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // The aside name looked at without following it, relative to the
+    // directory it was renamed in: the unlink below removes what that name
+    // holds, by name, so a descriptor of the file would prove no more (and
+    // opening it could wait on another program's lease).
     struct stat renamed {};
-    const int same = fd >= 0 && fstat(fd, &renamed) == 0 && renamed.st_dev == entry.st_dev &&
-                     renamed.st_ino == entry.st_ino && renamed.st_size == entry.st_size &&
-                     (!times || HasScannedTimes(renamed, times, 0));
+    const int same = StatAside(dirFd, aside, &renamed) && S_ISREG(renamed.st_mode) &&
+                     renamed.st_dev == entry.st_dev && renamed.st_ino == entry.st_ino &&
+                     renamed.st_size == entry.st_size && (!times || HasScannedTimes(renamed, times, 0));
     int removed = 0;
     uint32_t code = TRV_ERR_FILE_CHANGED;
     if (same) {
@@ -386,8 +436,6 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
         if (!removed)
             code = TRV_TranslateOsError(errno);
     }
-    if (fd >= 0)
-        close(fd);
     if (removed) {
         if (error)
             *error = TRV_ERR_NONE;

@@ -120,6 +120,13 @@ public:
     // pairs: its directories inside their pair's roots, its name a plain
     // file name. A stored preview is checked with it before any action.
     int IsActionInPairs(const tagTRV_SYNC_ACTION* action);
+    // A stream sync's file deletion carried out by the scanning thread that
+    // found it, through that thread's walker (kept across its deletions, so
+    // that each directory is walked and checked once), as the manager's
+    // own thread carries out the others: checked, logged and counted the
+    // same way. No record of the queues goes back and forth for it.
+    // The record is the caller's (its action id is given here).
+    int DeleteScannedFile(tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker);
 
     // ---- accessors
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
@@ -207,7 +214,7 @@ private:
     // link stands there now.
     int KeepLinkAside(const std::string& root, const std::string& path, const tagTRV_SYNC_ACTION* action,
                       uint32_t* error);
-    int DeleteFile(const tagTRV_SYNC_ACTION* action);
+    int DeleteFile(const tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker);
     int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
     // The destination root of the pair that holds the path, or "".
     std::string FindDestRoot(const std::string& path) const;

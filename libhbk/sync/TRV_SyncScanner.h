@@ -71,6 +71,9 @@ public:
     virtual uint32_t GetMaxPendingScans() { return 0; }
 
     uint32_t ThreadFunc() override;
+    // Closes the directories the calling thread's file deletions held open
+    // (a scanning thread whose scan ended).
+    static void EndThreadDeletions();
     virtual int DoProcess(uint32_t* error);
     // Compares one directory pair (the parallel scanner schedules it).
     virtual int ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
