@@ -9,7 +9,8 @@
 // preview sync (1) carries out the selected actions of a loaded preview; a
 // stream sync (2) scans and carries out at once. File copies go to the
 // workers (TRV_SyncWorker); directory creations and deletions are the
-// manager's own. Three queues of 256 action records connect the scanner,
+// manager's own, and file deletions too but in a stream sync, where the
+// scanning thread that found the file deletes it (DeleteScannedFile). Three queues of 256 action records connect the scanner,
 // the manager and the workers; in a stream sync the records circulate
 // through the free queue, so a slow copy throttles the scan.
 //
@@ -26,7 +27,7 @@
 // keep only the roots in it (a source not mounted has another device). A
 // file is deleted only as the scan saw it (size and times), renamed aside
 // for its last check (TRV_TreeWalker::RemoveScannedUnchanged), by one
-// walker kept across the run's deletions.
+// walker kept across the run's deletions on each thread that deletes.
 //
 // Threads: the host's (set-up, polling, stop), the manager's own, the
 // scanner's (and its scan workers), the workers, the directory time

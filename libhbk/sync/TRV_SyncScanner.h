@@ -2,7 +2,10 @@
 // source tree with its destination tree and turns the differences into
 // actions (TRV_SyncTypes.h) on the manager's action queue: file copies
 // either way, directory creations, file deletions and tree deletions, as
-// the sync mode asks; after the last pair an end marker (type 0). This is
+// the sync mode asks; after the last pair an end marker (type 0). A stream
+// sync's file deletions are not queued: the thread that found the file
+// deletes it (TRV_SyncManager::DeleteScannedFile), its directory's
+// deletion queued after it. This is
 // the sequential scanner: one thread walks every pair; the parallel
 // scanner (TRV_SyncScannerHP) keeps every comparison here and only hands
 // subdirectory pairs to its workers through the virtual
