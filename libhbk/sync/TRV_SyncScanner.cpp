@@ -259,6 +259,24 @@ int TRV_SyncScanner::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
     return CompareDirectories(context, error);
 }
 
+int TRV_SyncScanner::ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    return DeleteDestTree(context, error);
+}
+
+int TRV_SyncScanner::DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    int kept = 0;
+    uint32_t treeError = 0;
+    if (DeleteDirectoryTree(context, &kept, &treeError))
+        return 1;
+    if (treeError == TRV_ERR_STOP_REQUESTED || treeError == TRV_ERR_NO_MEMORY) {
+        *error = treeError;
+        return 0;
+    }
+    return HandleDirError(context->DestPath, treeError, error);
+}
+
 // ---- helpers
 
 int TRV_SyncScanner::StopWait(uint32_t* error)
@@ -1249,12 +1267,9 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     case TRV_SYNC_MODE_SD:
     case TRV_SYNC_MODE_SUD:
     case TRV_SYNC_MODE_CSD:
-    case TRV_SYNC_MODE_CSUD: {
-        int kept = 0;
+    case TRV_SYNC_MODE_CSUD:
         child.InDeletedTree = 1;
-        result = DeleteDirectoryTree(&child, &kept, &childError);
-        break;
-    }
+        return ProcessDestTree(&child, error) && StopWait(error);
     default:
         break;
     }

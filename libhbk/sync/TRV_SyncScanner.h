@@ -80,11 +80,19 @@ public:
     virtual int DoProcess(uint32_t* error);
     // Compares one directory pair (the parallel scanner schedules it).
     virtual int ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // Deletes a tree only the destination has, below a directory both sides
+    // keep (a one-way mode that deletes; nothing of it is needed for its
+    // parent's comparison): inline, as DeleteDestTree; the parallel scanner
+    // schedules it as it schedules a pair.
+    virtual int ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
 
 protected:
     int ProcessSyncPair(uint32_t pair, const std::string& source, const std::string& dest, uint32_t* error);
     // The comparison of one pair, inline (sequential).
     int CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // The deletion of a destination-only tree (DeleteDirectoryTree), its
+    // error said as a directory's: 0 only when the scan must end.
+    int DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
     // The stop event of the thread now running the comparison (the
     // scanner's, or a scan worker's once it called SetThreadStopEvent).
     TRV_Event* GetCurrentStopEvent();

@@ -60,17 +60,28 @@ int TRV_SyncScannerHP::DoProcess(uint32_t* error)
 
 int TRV_SyncScannerHP::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* /*error*/)
 {
+    Schedule(context, 0);
+    return 1;
+}
+
+int TRV_SyncScannerHP::ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* /*error*/)
+{
+    Schedule(context, 1);
+    return 1;
+}
+
+void TRV_SyncScannerHP::Schedule(const tagTRV_SYNC_CONTEXT* context, int32_t deleteTree)
+{
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        m_Queue.push_back(
-            {context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath, context->Relative,
-             context->SourceDevice, context->SourceInode, context->DestDevice, context->DestInode});
+        m_Queue.push_back({context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath,
+                           context->Relative, context->SourceDevice, context->SourceInode, context->DestDevice,
+                           context->DestInode, deleteTree});
         ++m_Submitted;
         if (m_Submitted - m_Completed > m_MaxPending)
             m_MaxPending = m_Submitted - m_Completed;
     }
     m_Ready.notify_one();
-    return 1;
 }
 
 int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error, bool atEnd)
@@ -113,8 +124,10 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
                                         request.SourceInode,
                                         request.DestDevice,
                                         request.DestInode};
+            context.InDeletedTree = request.DeleteTree;
             uint32_t compareError = 0;
-            const int ok = CompareDirectories(&context, &compareError);
+            const int ok = request.DeleteTree ? DeleteDestTree(&context, &compareError)
+                                              : CompareDirectories(&context, &compareError);
             std::lock_guard<std::mutex> lock(m_Lock);
             ++m_Completed;
             if (m_Completed >= m_Submitted && m_Queue.empty())
