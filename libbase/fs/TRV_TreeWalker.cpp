@@ -42,10 +42,7 @@ const char* WalkerEntryRest(const char* root, const char* path)
     return rest && *rest ? rest : nullptr;
 }
 
-// Looks at the entry name of dirFd without following it (as fstatat with
-// AT_SYMLINK_NOFOLLOW) and says in one call whether it is the root of a
-// mount: a file bind-mounted into the tree is one (the mark where the
-// kernel gives it, else TRV_IsMountRootAt). 0 with errno.
+// What statx gave, as fstatat gives it.
 void FromStatx(const struct statx& sx, struct stat* entry)
 {
     *entry = {};
@@ -64,6 +61,10 @@ void FromStatx(const struct statx& sx, struct stat* entry)
     entry->st_ctim = {static_cast<time_t>(sx.stx_ctime.tv_sec), static_cast<long>(sx.stx_ctime.tv_nsec)};
 }
 
+// Looks at the entry name of dirFd without following it (as fstatat with
+// AT_SYMLINK_NOFOLLOW) and says in one call whether it is the root of a
+// mount: a file bind-mounted into the tree is one (the mark where the
+// kernel gives it, else TRV_IsMountRootAt). 0 with errno.
 int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
 {
     struct statx sx {};
