@@ -83,7 +83,7 @@ public:
     // Deletes a tree only the destination has, below a directory both sides
     // keep (a one-way mode that deletes; nothing of it is needed for its
     // parent's comparison): inline, as DeleteDestTree; the parallel scanner
-    // schedules it as it schedules a pair.
+    // schedules a few such trees at a time as it schedules a pair.
     virtual int ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
 
 protected:

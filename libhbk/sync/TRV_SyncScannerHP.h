@@ -56,6 +56,8 @@ private:
     uint32_t m_Submitted = 0;
     uint32_t m_Completed = 0;
     uint32_t m_MaxPending = 0;
+    // Destination-only trees scheduled and not deleted yet.
+    uint32_t m_TreesScheduled = 0;
     uint32_t m_ScanError = 0;
     int m_ScanFailed = 0;
     std::vector<std::unique_ptr<TRV_SyncScannerHPW>> m_Workers;
