@@ -1,6 +1,7 @@
 #include "fs/TRV_TreeWalker.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -41,6 +42,25 @@ const char* WalkerEntryRest(const char* root, const char* path)
     return rest && *rest ? rest : nullptr;
 }
 
+// What statx gave, as fstatat gives it.
+void FromStatx(const struct statx& sx, struct stat* entry)
+{
+    *entry = {};
+    entry->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    entry->st_ino = static_cast<ino_t>(sx.stx_ino);
+    entry->st_mode = sx.stx_mode;
+    entry->st_nlink = sx.stx_nlink;
+    entry->st_uid = sx.stx_uid;
+    entry->st_gid = sx.stx_gid;
+    entry->st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    entry->st_size = static_cast<off_t>(sx.stx_size);
+    entry->st_blksize = static_cast<blksize_t>(sx.stx_blksize);
+    entry->st_blocks = static_cast<blkcnt_t>(sx.stx_blocks);
+    entry->st_atim = {static_cast<time_t>(sx.stx_atime.tv_sec), static_cast<long>(sx.stx_atime.tv_nsec)};
+    entry->st_mtim = {static_cast<time_t>(sx.stx_mtime.tv_sec), static_cast<long>(sx.stx_mtime.tv_nsec)};
+    entry->st_ctim = {static_cast<time_t>(sx.stx_ctime.tv_sec), static_cast<long>(sx.stx_ctime.tv_nsec)};
+}
+
 // Looks at the entry name of dirFd without following it (as fstatat with
 // AT_SYMLINK_NOFOLLOW) and says in one call whether it is the root of a
 // mount: a file bind-mounted into the tree is one (the mark where the
@@ -56,25 +76,37 @@ int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
         *mountRoot = TRV_IsMountRootAt(dirFd, name);
         return 1;
     }
-    *entry = {};
-    entry->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    entry->st_ino = static_cast<ino_t>(sx.stx_ino);
-    entry->st_mode = sx.stx_mode;
-    entry->st_nlink = sx.stx_nlink;
-    entry->st_uid = sx.stx_uid;
-    entry->st_gid = sx.stx_gid;
-    entry->st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
-    entry->st_size = static_cast<off_t>(sx.stx_size);
-    entry->st_blksize = static_cast<blksize_t>(sx.stx_blksize);
-    entry->st_blocks = static_cast<blkcnt_t>(sx.stx_blocks);
-    entry->st_atim = {static_cast<time_t>(sx.stx_atime.tv_sec), static_cast<long>(sx.stx_atime.tv_nsec)};
-    entry->st_mtim = {static_cast<time_t>(sx.stx_mtime.tv_sec), static_cast<long>(sx.stx_mtime.tv_nsec)};
-    entry->st_ctim = {static_cast<time_t>(sx.stx_ctime.tv_sec), static_cast<long>(sx.stx_ctime.tv_nsec)};
+    FromStatx(sx, entry);
     if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
         *mountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
     else
         *mountRoot = TRV_IsMountRootAt(dirFd, name);
     return 1;
+}
+
+// Looks at the file renamed aside under name in dirFd, without following a
+// link, as the file system has it now: a network file system asks its
+// server (AT_STATX_FORCE_SYNC) rather than answer from what it cached, as
+// an open does. Without statx the file is opened (without following a
+// link) and looked at through its descriptor. 0 with errno.
+int StatAside(int dirFd, const char* name, struct stat* entry)
+{
+    struct statx sx {};
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) ==
+        0) {
+        FromStatx(sx, entry);
+        return 1;
+    }
+    if (errno != ENOSYS && errno != EPERM)
+        return 0;
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int looked = fstat(fd, entry) == 0;
+    const int osError = errno;
+    close(fd);
+    errno = osError;
+    return looked;
 }
 
 // 1 when the entry is the one the scan saw: the device and inode (when
@@ -105,20 +137,31 @@ std::atomic<uint32_t> g_AsideNumber{0};
 std::atomic<int> g_NoExchange{0};
 
 // Whether the entry name of dirFd is still the file check and times
-// describe (IsScannedEntry, HasScannedTimes), looked at through a
-// descriptor opened on it without following a link (O_PATH: a FIFO opens
-// without waiting, a link is looked at itself). 0 as well when it is gone.
+// describe (IsScannedEntry, HasScannedTimes), looked at without following a
+// link (StatAside: a FIFO is not opened, a link is looked at itself). 0 as
+// well when it is gone.
 int IsUnchangedAt(int dirFd, const char* name, const tagTRV_TREE_FILE_CHECK* check,
                   const tagTRV_TREE_FILE_TIMES* times, int withChange)
 {
-    const int fd = openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
     struct stat now {};
-    const int same =
-        fstat(fd, &now) == 0 && IsScannedEntry(now, check) && (!times || HasScannedTimes(now, times, withChange));
-    close(fd);
-    return same;
+    return StatAside(dirFd, name, &now) && IsScannedEntry(now, check) &&
+           (!times || HasScannedTimes(now, times, withChange));
+}
+
+// This process's id for the aside names, asked once (and again in a child
+// after a fork).
+std::atomic<pid_t> g_OwnPid{0};
+
+pid_t OwnPid()
+{
+    pid_t pid = g_OwnPid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const int registered = pthread_atfork(nullptr, nullptr, [] { g_OwnPid.store(0); });
+        (void)registered;
+        pid = getpid();
+        g_OwnPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
 }
 
 }  // namespace
@@ -376,7 +419,7 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     // Aside first: a program that opens the file by its name from now on
     // no longer finds it, and what it wrote before shows in the check.
     char aside[64];
-    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(getpid()),
+    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(OwnPid()),
              g_AsideNumber.fetch_add(1) + 1);
     if (renameat2(dirFd, name, dirFd, aside, RENAME_NOREPLACE) != 0) {
         const int osError = errno;
@@ -392,6 +435,10 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     }
     if (void (*hook)(int, const char*) = g_AsideHook.load())
         hook(dirFd, aside);
+    // The aside name looked at without following it, relative to the
+    // directory it was renamed in: the unlink below removes what that name
+    // holds, by name, so a descriptor of the file would prove no more (and
+    // opening it could wait on another program's lease).
     const tagTRV_TREE_FILE_CHECK found{static_cast<uint64_t>(entry.st_dev), static_cast<uint64_t>(entry.st_ino),
                                        static_cast<uint64_t>(entry.st_size), 0, 0};
     int removed = 0;

@@ -129,9 +129,11 @@ public:
     // file must also have the times the scan saw, and the window between
     // that check and the removal is closed. A regular file is first renamed
     // aside in its own directory (".hbk-deleting-<pid>-<n>", never over an
-    // entry), the renamed file opened without following a link and checked
-    // through its descriptor (device, inode, size, modification time), and
-    // only then removed; one that changed meanwhile is put back under its
+    // entry), the aside name looked at without following a link, relative
+    // to the held directory (a network file system asked for what it has
+    // now, not what it cached), and checked (a regular file, its device,
+    // inode, size, modification time), and only then removed by that name;
+    // one that changed meanwhile is put back under its
     // name (left under the aside name when its own name was taken since).
     // An edit that lands once the check is made, through a descriptor
     // opened before the rename, is the only one not seen. 0 with

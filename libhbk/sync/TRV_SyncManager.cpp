@@ -1220,7 +1220,13 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     return 1;
 }
 
-int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
+int TRV_SyncManager::DeleteScannedFile(tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker)
+{
+    action->ActionId = m_NextActionId++;
+    return DeleteFile(action, walker);
+}
+
+int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker)
 {
     std::string directory;
     std::string path;
@@ -1242,9 +1248,10 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
                                            action->DestDirDevice, action->DestDirInode};
         const tagTRV_TREE_FILE_TIMES times{action->DestTime, action->FileChangeTime};
         // The directories of the last deletion stay open for the next one
-        // (m_Deleter): each directory is walked and checked once.
+        // (the walker of the thread that deletes): each directory is walked
+        // and checked once.
         if (!root.empty())
-            ok = m_Deleter.RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
+            ok = walker->RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
         // Whatever else tells the file is not the scan's: changed since.
         if (!ok && error == TRV_ERR_INVALID_FILE)
             error = TRV_ERR_FILE_CHANGED;
@@ -1482,7 +1489,7 @@ int TRV_SyncManager::DoPreviewProc()
                     result = 0;
                 break;
             case TRV_SYNC_ACTION_DELETE_DEST_FILE:
-                DeleteFile(action);
+                DeleteFile(action, &m_Deleter);
                 m_Report.AddTotals(action->DestSize);
                 break;
             case TRV_SYNC_ACTION_DELETE_DEST_DIR:
@@ -1568,7 +1575,7 @@ int TRV_SyncManager::DoStreamProc()
                 m_FreeQueue.PushItem(action);
                 break;
             case TRV_SYNC_ACTION_DELETE_DEST_FILE:
-                DeleteFile(action);
+                DeleteFile(action, &m_Deleter);
                 m_FreeQueue.PushItem(action);
                 break;
             case TRV_SYNC_ACTION_DELETE_DEST_DIR:

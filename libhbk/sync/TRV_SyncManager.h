@@ -9,7 +9,8 @@
 // preview sync (1) carries out the selected actions of a loaded preview; a
 // stream sync (2) scans and carries out at once. File copies go to the
 // workers (TRV_SyncWorker); directory creations and deletions are the
-// manager's own. Three queues of 256 action records connect the scanner,
+// manager's own, and file deletions too but in a stream sync, where the
+// scanning thread that found the file deletes it (DeleteScannedFile). Three queues of 256 action records connect the scanner,
 // the manager and the workers; in a stream sync the records circulate
 // through the free queue, so a slow copy throttles the scan.
 //
@@ -26,7 +27,7 @@
 // keep only the roots in it (a source not mounted has another device). A
 // file is deleted only as the scan saw it (size and times), renamed aside
 // for its last check (TRV_TreeWalker::RemoveScannedUnchanged), by one
-// walker kept across the run's deletions.
+// walker kept across the run's deletions on each thread that deletes.
 //
 // Threads: the host's (set-up, polling, stop), the manager's own, the
 // scanner's (and its scan workers), the workers, the directory time
@@ -120,6 +121,13 @@ public:
     // pairs: its directories inside their pair's roots, its name a plain
     // file name. A stored preview is checked with it before any action.
     int IsActionInPairs(const tagTRV_SYNC_ACTION* action);
+    // A stream sync's file deletion carried out by the scanning thread that
+    // found it, through that thread's walker (kept across its deletions, so
+    // that each directory is walked and checked once), as the manager's
+    // own thread carries out the others: checked, logged and counted the
+    // same way. No record of the queues goes back and forth for it.
+    // The record is the caller's (its action id is given here).
+    int DeleteScannedFile(tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker);
 
     // ---- accessors
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
@@ -207,7 +215,7 @@ private:
     // link stands there now.
     int KeepLinkAside(const std::string& root, const std::string& path, const tagTRV_SYNC_ACTION* action,
                       uint32_t* error);
-    int DeleteFile(const tagTRV_SYNC_ACTION* action);
+    int DeleteFile(const tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker);
     int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
     // The destination root of the pair that holds the path, or "".
     std::string FindDestRoot(const std::string& path) const;

@@ -400,7 +400,7 @@ int TRV_SyncReport::WriteFile(TRV_StringStor* store)
     TRV_ConfigObj state(TRV_SYNC_REPORT_STATE, nullptr);
     if (!SerializeReportState(&state, kType, TRV_SYNC_REPORT_VERSION, nullptr))
         return 0;
-    state.AddField(kSyncItems, m_SyncItems, 1);
+    state.AddField(kSyncItems, m_SyncItems.load(), 1);
     state.AddField(kSyncDirs, m_SyncDirs, 1);
     state.AddField(kSyncFiles, m_SyncFiles, 1);
     state.AddField(kSyncSpace, m_SyncSpace, 1);
@@ -510,7 +510,9 @@ int TRV_SyncReport::ReadFile(TRV_StringStor* store, int full, const char* fileNa
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
         return 0;
     }
-    state.GetField(kSyncItems, &m_SyncItems);
+    uint32_t syncItems = m_SyncItems.load();
+    state.GetField(kSyncItems, &syncItems);
+    m_SyncItems = syncItems;
     state.GetField(kSyncDirs, &m_SyncDirs);
     state.GetField(kSyncFiles, &m_SyncFiles);
     state.GetField(kSyncSpace, &m_SyncSpace);

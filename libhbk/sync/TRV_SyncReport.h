@@ -138,7 +138,7 @@ public:
     void SetProcessMode(uint32_t mode) { m_ProcessMode = mode; }
     uint32_t GetSyncFiles() const { return m_SyncFiles; }
     uint64_t GetSyncSpace() const { return m_SyncSpace; }
-    uint32_t GetSyncItems() const { return m_SyncItems; }
+    uint32_t GetSyncItems() const { return m_SyncItems.load(); }
     uint32_t GetSyncDirs() const { return m_SyncDirs; }
     uint32_t GetSyncErrors() const { return m_SyncErrors; }
     uint32_t GetSelectedFiles() const { return m_SelectedFiles; }
@@ -178,7 +178,8 @@ private:
     uint64_t m_SyncSpace;
     uint32_t m_SyncFiles;
     uint32_t m_SyncDirs;
-    uint32_t m_SyncItems;
+    // Items carried out: the scanning threads' deletions count here too.
+    std::atomic<uint32_t> m_SyncItems{0};
     uint32_t m_SyncErrors;
     uint64_t m_SelectedSpace;
     uint32_t m_SelectedFiles;

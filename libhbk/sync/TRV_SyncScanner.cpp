@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +25,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeWalker.h"
 #include "logs/TRV_CrashLog.h"
 #include "logs/TRV_ProcessLog.h"
 #include "process/TRV_ProcessId.h"
@@ -56,6 +58,11 @@ struct ListingStack {
     size_t Used = 0;
 };
 thread_local ListingStack t_Listings;
+
+// The walker of a stream sync's file deletions on each scanning thread:
+// the directories of its last deletion stay open for the next one until
+// the thread's scan ends (TRV_SyncScanner::EndThreadDeletions).
+thread_local TRV_TreeWalker t_Deleter;
 
 class ListingLease {
 public:
@@ -183,11 +190,18 @@ TRV_Event* TRV_SyncScanner::GetCurrentStopEvent()
     return t_StopEvent ? t_StopEvent : GetStopEvent();
 }
 
+void TRV_SyncScanner::EndThreadDeletions()
+{
+    t_Deleter.Close();
+}
+
 uint32_t TRV_SyncScanner::ThreadFunc()
 {
     t_StopEvent = GetStopEvent();
     uint32_t error = 0;
-    if (!DoProcess(&error)) {
+    const int done = DoProcess(&error);
+    EndThreadDeletions();
+    if (!done) {
         if (m_LastError == 0xFFFFFFFFu || error == TRV_ERR_STOP_REQUESTED)
             m_LastError = error;
         m_Failed = 1;
@@ -243,6 +257,24 @@ int TRV_SyncScanner::ProcessSyncPair(uint32_t pair, const std::string& source, c
 int TRV_SyncScanner::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
 {
     return CompareDirectories(context, error);
+}
+
+int TRV_SyncScanner::ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    return DeleteDestTree(context, error);
+}
+
+int TRV_SyncScanner::DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+{
+    int kept = 0;
+    uint32_t treeError = 0;
+    if (DeleteDirectoryTree(context, &kept, &treeError))
+        return 1;
+    if (treeError == TRV_ERR_STOP_REQUESTED || treeError == TRV_ERR_NO_MEMORY) {
+        *error = treeError;
+        return 0;
+    }
+    return HandleDirError(context->DestPath, treeError, error);
 }
 
 // ---- helpers
@@ -308,7 +340,14 @@ int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::s
                           uint64_t destTime, int32_t compress, int32_t destExists, uint32_t* error,
                           const tagTRV_SYNC_SEEN& seen, int32_t flags)
 {
-    tagTRV_SYNC_ACTION* action = nullptr;
+    // A stream sync's file deletion is carried out here, by the thread
+    // that found the file, through this thread's walker: no record goes
+    // to the manager's thread and back for each file.
+    const bool deleteHere =
+        type == TRV_SYNC_ACTION_DELETE_DEST_FILE && m_Manager->GetProcessMode() == TRV_SYNC_PROCESS_STREAM;
+    tagTRV_SYNC_ACTION local{};
+    std::string localName;
+    tagTRV_SYNC_ACTION* action = deleteHere ? &local : nullptr;
     while (!action) {
         if (GetCurrentStopEvent()->Wait(0) == 1 || GetStopEvent()->Wait(0) == 1) {
             *error = TRV_ERR_STOP_REQUESTED;
@@ -334,6 +373,16 @@ int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::s
     action->FileInode = seen.FileInode;
     action->FileChangeTime = seen.FileChangeTime;
     action->Flags = flags;
+    if (deleteHere) {
+        if (GetCurrentStopEvent()->Wait(0) == 1 || GetStopEvent()->Wait(0) == 1) {
+            *error = TRV_ERR_STOP_REQUESTED;
+            return 0;
+        }
+        localName = name ? name : "";
+        action->FileName = localName.data();
+        m_Manager->DeleteScannedFile(action, &t_Deleter);
+        return 1;
+    }
     if (name) {
         action->FileName = m_Report->CopyName(name, "TRV_SyncScanner::SourceDirCallback");
         if (!action->FileName) {
@@ -860,7 +909,8 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 if (m_SyncMode == TRV_SYNC_MODE_STW && !m_HasRules && m_State &&
                     !m_State->Contains(context->Pair, Relative(context, item->Name), 0) &&
                     IsTreeAsRecorded(context, item->Name)) {
-                    if (!DestSubdir(context, destDir, source, error) || !SourceFile(context, item, nullptr, error))
+                    if (!DestSubdir(context, destDir, source, error, true) ||
+                        !SourceFile(context, item, nullptr, error))
                         return 0;
                     continue;
                 }
@@ -879,7 +929,8 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // removed as the modes that delete remove it), so that the copy
             // takes the name in the same run, as rsync --delete does.
             const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
-            if (inTheWay && !IsTempFile(context->SourcePath, item->Name) && !DestSubdir(context, inTheWay, source, error))
+            if (inTheWay && !IsTempFile(context->SourcePath, item->Name) &&
+                !DestSubdir(context, inTheWay, source, error, true))
                 return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
@@ -1166,7 +1217,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
 }
 
 int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
-                                const TRV_Directory* /*source*/, uint32_t* error)
+                                const TRV_Directory* /*source*/, uint32_t* error, bool inTheWay)
 {
     if (!m_Recursive)
         return 1;
@@ -1218,12 +1269,9 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     case TRV_SYNC_MODE_SD:
     case TRV_SYNC_MODE_SUD:
     case TRV_SYNC_MODE_CSD:
-    case TRV_SYNC_MODE_CSUD: {
-        int kept = 0;
+    case TRV_SYNC_MODE_CSUD:
         child.InDeletedTree = 1;
-        result = DeleteDirectoryTree(&child, &kept, &childError);
-        break;
-    }
+        return (inTheWay ? DeleteDestTree(&child, error) : ProcessDestTree(&child, error)) && StopWait(error);
     default:
         break;
     }

@@ -2,7 +2,10 @@
 // source tree with its destination tree and turns the differences into
 // actions (TRV_SyncTypes.h) on the manager's action queue: file copies
 // either way, directory creations, file deletions and tree deletions, as
-// the sync mode asks; after the last pair an end marker (type 0). This is
+// the sync mode asks; after the last pair an end marker (type 0). A stream
+// sync's file deletions are not queued: the thread that found the file
+// deletes it (TRV_SyncManager::DeleteScannedFile), its directory's
+// deletion queued after it. This is
 // the sequential scanner: one thread walks every pair; the parallel
 // scanner (TRV_SyncScannerHP) keeps every comparison here and only hands
 // subdirectory pairs to its workers through the virtual
@@ -71,14 +74,25 @@ public:
     virtual uint32_t GetMaxPendingScans() { return 0; }
 
     uint32_t ThreadFunc() override;
+    // Closes the directories the calling thread's file deletions held open
+    // (a scanning thread whose scan ended).
+    static void EndThreadDeletions();
     virtual int DoProcess(uint32_t* error);
     // Compares one directory pair (the parallel scanner schedules it).
     virtual int ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // Deletes a tree only the destination has, below a directory both sides
+    // keep (a one-way mode that deletes; nothing of it is needed for its
+    // parent's comparison): inline, as DeleteDestTree; the parallel scanner
+    // schedules a few such trees at a time as it schedules a pair.
+    virtual int ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
 
 protected:
     int ProcessSyncPair(uint32_t pair, const std::string& source, const std::string& dest, uint32_t* error);
     // The comparison of one pair, inline (sequential).
     int CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // The deletion of a destination-only tree (DeleteDirectoryTree), its
+    // error said as a directory's: 0 only when the scan must end.
+    int DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
     // The stop event of the thread now running the comparison (the
     // scanner's, or a scan worker's once it called SetThreadStopEvent).
     TRV_Event* GetCurrentStopEvent();
@@ -94,8 +108,11 @@ private:
                      uint64_t device, uint32_t* error);
     int DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
                  uint32_t* error);
+    // inTheWay: the directory stands where the source has a file, whose
+    // copy follows: its tree is deleted here, before that copy, never
+    // handed to another thread.
     int DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
-                   uint32_t* error);
+                   uint32_t* error, bool inTheWay = false);
     // flags and linkTime: the tree's own directory's creation
     // (TRV_SYNC_FLAG_KEEP_LINK, a kept link's time).
     int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error, int32_t flags = 0, uint64_t linkTime = 0);

@@ -47,6 +47,7 @@ uint32_t TRV_SyncScannerHPW::ThreadFunc()
         if (!m_Owner->ProcessPendingScans(GetStopEvent(), &error))
             GetStopEvent()->Wait(100);
     }
+    TRV_SyncScanner::EndThreadDeletions();
     m_Status = TRV_STATUS_COMPLETED;
     return 1;
 }

@@ -214,12 +214,18 @@ tagTRV_TREE_FILE_TIMES TimesOf(const std::string& path)
             TRV_UnixTimeToAbsTime(st.st_ctim.tv_sec, static_cast<uint32_t>(st.st_ctim.tv_nsec))};
 }
 
-std::string g_AsideEdit;  // what the hook does: "write", "take the name" or both
+std::string g_AsideEdit;  // what the hook does: "write", "take the name" or both, "link"
 std::string g_AsideName;
 
 void AtAside(int dirFd, const char* asideName)
 {
     g_AsideName = asideName;
+    if (g_AsideEdit == "link") {
+        // The file moved on, a link to it left under the aside name.
+        ASSERT_EQ(renameat(dirFd, asideName, dirFd, "moved"), 0);
+        ASSERT_EQ(symlinkat("moved", dirFd, asideName), 0);
+        return;
+    }
     if (g_AsideEdit.find("write") != std::string::npos) {
         const int fd = openat(dirFd, asideName, O_WRONLY);
         ASSERT_GE(fd, 0);
@@ -241,7 +247,9 @@ void AtAside(int dirFd, const char* asideName)
 // that is written to while it is renamed aside for the last check stays,
 // back under its name (under the aside name when the name was taken
 // meanwhile), TRV_ERR_FILE_CHANGED; a file made under the name meanwhile
-// is another file, kept.
+// is another file, kept. What the aside name holds at the last check is
+// looked at, never followed: a link put there to the file is no file to
+// remove, and the file it leads to stays.
 TEST(TreeWalkerTest, ARemovalOfAnUnchangedFileKeepsEveryEdit)
 {
     struct Case {
@@ -258,6 +266,7 @@ TEST(TreeWalkerTest, ARemovalOfAnUnchangedFileKeepsEveryEdit)
         {"written while aside", "", "write", false, "EDta"},
         {"name taken while aside", "", "take the name", true, "new"},
         {"written and name taken while aside", "", "write, take the name", false, "new"},
+        {"aside name made a link to the file", "", "link", false, "data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -306,6 +315,8 @@ TEST(TreeWalkerTest, ARemovalOfAnUnchangedFileKeepsEveryEdit)
         std::sort(names.begin(), names.end());
         if (std::string(c.Aside) == "write, take the name")
             EXPECT_EQ(names, (std::vector<std::string>{g_AsideName, "f"}));
+        else if (std::string(c.Aside) == "link")
+            EXPECT_EQ(names, (std::vector<std::string>{"f", "moved"}));
         else if (*c.Left)
             EXPECT_EQ(names, std::vector<std::string>{"f"});
         else

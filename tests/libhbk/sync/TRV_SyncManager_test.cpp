@@ -469,45 +469,50 @@ struct ExchangedLevel {
 // deletion to the next: the directory of the files, or one above it, is
 // exchanged for a link to a tree outside between two deletions of the same
 // run. Nothing the link leads to is deleted (files of the same names and
-// sizes there) and the link stays.
+// sizes there) and the link stays. The same with the parallel scanner,
+// whose scan workers delete the trees only the destination has.
 TEST(SyncManagerDeletions, ADirectoryExchangedForALinkBetweenTwoDeletionsLeadsNowhere)
 {
-    for (const ExchangedLevel& c : {ExchangedLevel{"the files' directory", "top/sub"},
-                                    ExchangedLevel{"a directory above them", "top"}}) {
-        SCOPED_TRACE(c.What);
-        TempDir tmp;
-        const std::string s = tmp / "S";
-        const std::string d = tmp / "D";
-        WriteSyncFile(s + "/keep.txt", "keep");
-        WriteSyncFile(d + "/keep.txt", "keep");
-        std::filesystem::create_directories(s + "/top");
-        for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
-            WriteSyncFile(d + "/top/sub/" + name, "mirror");
-            // The same names and sizes where the link leads, either way.
-            WriteSyncFile(tmp / "O/sub/" + name, "secret");
-            WriteSyncFile(tmp / "O/" + name, "secret");
-        }
-        const std::vector<std::string> outside = ListSyncTree(tmp / "O");
-        const std::string exchanged = d + "/" + c.Exchanged;
-        std::filesystem::create_directory_symlink(
-            std::string(c.Exchanged) == "top" ? tmp / "O" : tmp / "O/sub", tmp / "link");
-        g_ExchangedDir = exchanged;
-        g_PlantedLink = tmp / "link";
-        TRV_TreeWalker::SetAsideHookForTest(&ExchangeForLinkOnce);
-        SyncFixture fixture(tmp / "state");
-        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
-        fixture.Run(&manager, operation.get());
-        TRV_TreeWalker::SetAsideHookForTest(nullptr);
-        ASSERT_TRUE(g_ExchangedDir.empty()) << "no deletion was made";
+    for (const uint32_t scanMode : {0u, 1u}) {
+        for (const ExchangedLevel& c : {ExchangedLevel{"the files' directory", "top/sub"},
+                                        ExchangedLevel{"a directory above them", "top"}}) {
+            SCOPED_TRACE(std::string(c.What) + (scanMode ? ", parallel scanner" : ", sequential scanner"));
+            TempDir tmp;
+            const std::string s = tmp / "S";
+            const std::string d = tmp / "D";
+            WriteSyncFile(s + "/keep.txt", "keep");
+            WriteSyncFile(d + "/keep.txt", "keep");
+            std::filesystem::create_directories(s + "/top");
+            for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+                WriteSyncFile(d + "/top/sub/" + name, "mirror");
+                // The same names and sizes where the link leads, either way.
+                WriteSyncFile(tmp / "O/sub/" + name, "secret");
+                WriteSyncFile(tmp / "O/" + name, "secret");
+            }
+            const std::vector<std::string> outside = ListSyncTree(tmp / "O");
+            const std::string exchanged = d + "/" + c.Exchanged;
+            std::filesystem::create_directory_symlink(
+                std::string(c.Exchanged) == "top" ? tmp / "O" : tmp / "O/sub", tmp / "link");
+            g_ExchangedDir = exchanged;
+            g_PlantedLink = tmp / "link";
+            TRV_TreeWalker::SetAsideHookForTest(&ExchangeForLinkOnce);
+            SyncFixture fixture(tmp / "state");
+            TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+            auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+            operation->GetProcessOptions()->SetDirScanMode(scanMode);
+            operation->GetProcessOptions()->SetDirScanThreads(3);
+            fixture.Run(&manager, operation.get());
+            TRV_TreeWalker::SetAsideHookForTest(nullptr);
+            ASSERT_TRUE(g_ExchangedDir.empty()) << "no deletion was made";
 
-        EXPECT_EQ(ListSyncTree(tmp / "O"), outside);
-        EXPECT_TRUE(std::filesystem::is_symlink(exchanged));
-        EXPECT_EQ(ReadSyncFile(d + "/keep.txt"), "keep");
-        // The scanned files went from the directory the scan listed them
-        // in, held open since the first deletion wherever it was moved to;
-        // nothing is left there under an aside name.
-        for (const std::string& entry : ListSyncTree(tmp / "link"))
-            EXPECT_EQ(entry.back(), '/') << entry;
+            EXPECT_EQ(ListSyncTree(tmp / "O"), outside);
+            EXPECT_TRUE(std::filesystem::is_symlink(exchanged));
+            EXPECT_EQ(ReadSyncFile(d + "/keep.txt"), "keep");
+            // The scanned files went from the directory the scan listed them
+            // in, held open since the first deletion wherever it was moved to;
+            // nothing is left there under an aside name.
+            for (const std::string& entry : ListSyncTree(tmp / "link"))
+                EXPECT_EQ(entry.back(), '/') << entry;
+        }
     }
 }

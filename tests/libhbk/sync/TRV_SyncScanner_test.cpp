@@ -1575,4 +1575,34 @@ TEST(SyncParallelScan, SameActionsAsTheSequentialScan)
     EXPECT_EQ(plan(1), sequential);
 }
 
+// A mirror over more destination-only trees than go to the scan workers at
+// a time: the scanning threads delete them all, the files counted and
+// nothing left under an aside name, with either scanner; a file of the
+// source where the destination has a directory takes its name.
+TEST(SyncParallelScan, AMirrorDeletesEveryDestinationOnlyTree)
+{
+    for (const uint32_t scanMode : {0u, 1u}) {
+        SCOPED_TRACE(scanMode ? "parallel scanner" : "sequential scanner");
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/keep.txt", "keep");
+        WriteSyncFile(s + "/was-a-tree", "file");
+        WriteSyncFile(d + "/was-a-tree/inside.txt", "old");
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 3; ++j)
+                WriteSyncFile(d + "/gone" + std::to_string(i) + "/sub/f" + std::to_string(j) + ".txt", "x");
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->GetProcessOptions()->SetDirScanMode(scanMode);
+        operation->GetProcessOptions()->SetDirScanThreads(3);
+        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
+        EXPECT_EQ(ListSyncTree(d), ListSyncTree(s));
+        // 22 files deleted, 2 copied.
+        EXPECT_EQ(manager.GetSyncFiles(), 24u);
+        EXPECT_EQ(manager.GetErrorFiles(), 0u);
+    }
+}
+
 }  // namespace
