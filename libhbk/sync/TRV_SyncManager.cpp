@@ -97,6 +97,7 @@ int TRV_SyncManager::ResetAll(int clearReport)
 {
     ResetProcessState();
     m_ErrorFiles = 0;
+    m_FailedAttempts = 0;
     m_ConsErrors = 0;
     m_Submitted = 0;
     m_Released = 0;
@@ -732,8 +733,14 @@ int TRV_SyncManager::StopProcess(int cancel)
     LogStopOperation();
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW) {
         // What this run's temporaries were is kept only while they are there
-        // (a killed run keeps all of its own).
-        m_TempJournal.Compact();
+        // (a killed run keeps all of its own). A run that completed without
+        // a failed copy made every temporary its target: its directories
+        // are not read again (nor their access times changed).
+        const int ownCommitted = GetProcessStatus() == TRV_STATUS_COMPLETED && m_ErrorFiles.load() == 0 &&
+                                         m_FailedAttempts.load() == 0 && m_ProcessLog.GetErrorCount() == 0
+                                     ? 1
+                                     : 0;
+        m_TempJournal.Compact(ownCommitted);
         TRV_SyncLogManager logs(GetConfig(), GetUserConfig());
         if (m_Operation.GetSaveSyncLog())
             m_SyncLog.Flush(1);

@@ -167,6 +167,10 @@ public:
     TRV_CopyRunState* GetRunState() { return &m_RunState; }
     // The temporaries the pair's runs recorded before making them.
     TRV_SyncTempJournal* GetTempJournal() { return &m_TempJournal; }
+    // A worker's copy attempt failed (tried again or not): its temporary
+    // may be left, so the journal's compaction reads this run's
+    // directories too.
+    void NoteFailedCopyAttempt() { m_FailedAttempts.store(1); }
     // Which worker makes the entries of a directory (a stream sync with
     // several workers; nullptr otherwise).
     TRV_DirAffinity<tagTRV_SYNC_ACTION>* GetDirAffinity() { return m_Affinity.get(); }
@@ -274,6 +278,7 @@ private:
     std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation
     std::atomic<uint32_t> m_Progress{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
+    std::atomic<int> m_FailedAttempts{0};
     std::atomic<uint32_t> m_ConsErrors{0};
     std::atomic<uint32_t> m_SyncFiles{0};
     std::atomic<uint64_t> m_SyncSpace{0};

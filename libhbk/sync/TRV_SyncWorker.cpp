@@ -242,6 +242,7 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         });
         if (ok)
             break;
+        m_Manager->NoteFailedCopyAttempt();
         // The old file at the target is left as it was: every routine
         // wrote only its own temporary file, removed by now. A target
         // changed since the scan stays as it is: no retry.
