@@ -669,6 +669,7 @@ uint32_t TRV_SyncManager::ThreadFunc()
     // The deletions of this run start from the roots; what they held open
     // is closed with the run (a destination stays free to unmount).
     m_Deleter.Close();
+    m_ScannedSource.Close();
     switch (m_ProcessMode) {
     case TRV_SYNC_PROCESS_PREVIEW:
         result = DoPreviewScan();
@@ -685,6 +686,7 @@ uint32_t TRV_SyncManager::ThreadFunc()
         break;
     }
     m_Deleter.Close();
+    m_ScannedSource.Close();
     SetThreadResult(result);
     return result ? 1 : 0;
 }
@@ -1180,7 +1182,7 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     const std::string fromRoot = FindWriteRoot(from);
     const uint64_t device = toDest ? action->SourceDirDevice : action->DestDirDevice;
     const uint64_t inode = toDest ? action->SourceDirInode : action->DestDirInode;
-    TRV_ScannedDir original;
+    TRV_ScannedDir& original = m_ScannedSource;
     if (!original.Open(fromRoot.empty() ? from : fromRoot, from, device, inode, m_FollowLinks || fromRoot.empty(),
                        &error)) {
         char description[TRV_MAX_NAME];

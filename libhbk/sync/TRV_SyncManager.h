@@ -46,6 +46,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_ScannedDir.h"
 #include "fs/TRV_TreeWalker.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_CopyRunState.h"
@@ -273,6 +274,9 @@ private:
     // of the last file or directory deleted stay open for the next one,
     // within one run.
     TRV_TreeWalker m_Deleter;
+    // The source directories of the new directories (the manager's thread
+    // only): held from one to the next, within one run.
+    TRV_ScannedDir m_ScannedSource;
     std::mutex m_CreatedLock;
     std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
     std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation
