@@ -218,11 +218,15 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     // The temporaries this worker makes in the directory are recorded
     // before its first one is (once a run): a later run removes what a
     // killed one left, and nothing else.
-    TRV_SyncTempJournal* journal = m_Manager->GetTempJournal();
-    if (!journal->Record(slash == 0 ? std::string("/") : to.substr(0, slash), GetTempTag(), &error)) {
-        SetTargetDir(nullptr);
-        ReportFileError("Cannot Create File", to, error, 1);
-        return 0;
+    const std::string directory = slash == 0 ? std::string("/") : to.substr(0, slash);
+    if (directory != m_Recorded || GetTempTag() != m_RecordedTag) {
+        if (!m_Manager->GetTempJournal()->Record(directory, GetTempTag(), &error)) {
+            SetTargetDir(nullptr);
+            ReportFileError("Cannot Create File", to, error, 1);
+            return 0;
+        }
+        m_Recorded = directory;
+        m_RecordedTag = GetTempTag();
     }
     std::string source;
     if (!HoldReadDir(action, from, &source, &error)) {

@@ -78,4 +78,9 @@ private:
     uint32_t m_Status = TRV_STATUS_IDLE;
     int m_FollowLinks = 0;  // "Process Directory Links and Junctions"
     TRV_TreeWalker m_Source;  // the directory of the sources read
+    // The directory and tag this worker last recorded in the journal of
+    // temporaries: the next files of that directory need no record again
+    // (nor the journal's lock). A worker serves one run.
+    std::string m_Recorded;
+    std::string m_RecordedTag;
 };
