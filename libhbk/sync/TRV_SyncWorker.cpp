@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
+#include <new>
 
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Errors.h"
@@ -219,14 +220,21 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     // before its first one is (once a run): a later run removes what a
     // killed one left, and nothing else.
     const std::string directory = slash == 0 ? std::string("/") : to.substr(0, slash);
-    if (directory != m_Recorded || GetTempTag() != m_RecordedTag) {
+    if (GetTempTag() != m_RecordedTag) {
+        m_Recorded.clear();
+        m_RecordedTag = GetTempTag();
+    }
+    if (!m_Recorded.count(directory)) {
         if (!m_Manager->GetTempJournal()->Record(directory, GetTempTag(), &error)) {
             SetTargetDir(nullptr);
             ReportFileError("Cannot Create File", to, error, 1);
             return 0;
         }
-        m_Recorded = directory;
-        m_RecordedTag = GetTempTag();
+        try {
+            m_Recorded.insert(directory);
+        } catch (const std::bad_alloc&) {
+            // Recorded again with the next file: the journal writes it once.
+        }
     }
     std::string source;
     if (!HoldReadDir(action, from, &source, &error)) {
