@@ -4,7 +4,11 @@
 // link (TRV_TreeWalker), or, where links to directories are followed, by
 // its path; either way only while it is the directory the scan listed
 // (its device and inode). A directory exchanged for a link to one elsewhere
-// since the scan lends a copy nothing of that one. One thread at a time.
+// since the scan lends a copy nothing of that one. Reached from the root,
+// it stays held until the next Open or Close, and so do the directories
+// above it: the next directory opens only the part of its way that differs
+// (TRV_TreeWalker), so that the directories of one tree cost one step each.
+// One thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,8 @@ public:
     // path-taking calls that read its details; its plain path where /proc
     // does not name it.
     const std::string& GetReadPath() const { return m_Read; }
+    // Lets go of what is held.
+    void Close();
 
 private:
     TRV_TreeWalker m_Walker;

@@ -97,6 +97,7 @@ int TRV_SyncManager::ResetAll(int clearReport)
 {
     ResetProcessState();
     m_ErrorFiles = 0;
+    m_FailedAttempts = 0;
     m_ConsErrors = 0;
     m_Submitted = 0;
     m_Released = 0;
@@ -668,6 +669,7 @@ uint32_t TRV_SyncManager::ThreadFunc()
     // The deletions of this run start from the roots; what they held open
     // is closed with the run (a destination stays free to unmount).
     m_Deleter.Close();
+    m_ScannedSource.Close();
     switch (m_ProcessMode) {
     case TRV_SYNC_PROCESS_PREVIEW:
         result = DoPreviewScan();
@@ -684,6 +686,7 @@ uint32_t TRV_SyncManager::ThreadFunc()
         break;
     }
     m_Deleter.Close();
+    m_ScannedSource.Close();
     SetThreadResult(result);
     return result ? 1 : 0;
 }
@@ -732,8 +735,14 @@ int TRV_SyncManager::StopProcess(int cancel)
     LogStopOperation();
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW) {
         // What this run's temporaries were is kept only while they are there
-        // (a killed run keeps all of its own).
-        m_TempJournal.Compact();
+        // (a killed run keeps all of its own). A run that completed without
+        // a failed copy made every temporary its target: its directories
+        // are not read again (nor their access times changed).
+        const int ownCommitted = GetProcessStatus() == TRV_STATUS_COMPLETED && m_ErrorFiles.load() == 0 &&
+                                         m_FailedAttempts.load() == 0 && m_ProcessLog.GetErrorCount() == 0
+                                     ? 1
+                                     : 0;
+        m_TempJournal.Compact(ownCommitted);
         TRV_SyncLogManager logs(GetConfig(), GetUserConfig());
         if (m_Operation.GetSaveSyncLog())
             m_SyncLog.Flush(1);
@@ -1173,7 +1182,7 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     const std::string fromRoot = FindWriteRoot(from);
     const uint64_t device = toDest ? action->SourceDirDevice : action->DestDirDevice;
     const uint64_t inode = toDest ? action->SourceDirInode : action->DestDirInode;
-    TRV_ScannedDir original;
+    TRV_ScannedDir& original = m_ScannedSource;
     if (!original.Open(fromRoot.empty() ? from : fromRoot, from, device, inode, m_FollowLinks || fromRoot.empty(),
                        &error)) {
         char description[TRV_MAX_NAME];

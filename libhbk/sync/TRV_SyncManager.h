@@ -47,6 +47,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_ScannedDir.h"
 #include "fs/TRV_TreeWalker.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_CopyRunState.h"
@@ -175,6 +176,10 @@ public:
     TRV_CopyRunState* GetRunState() { return &m_RunState; }
     // The temporaries the pair's runs recorded before making them.
     TRV_SyncTempJournal* GetTempJournal() { return &m_TempJournal; }
+    // A worker's copy attempt failed (tried again or not): its temporary
+    // may be left, so the journal's compaction reads this run's
+    // directories too.
+    void NoteFailedCopyAttempt() { m_FailedAttempts.store(1); }
     // Which worker makes the entries of a directory (a stream sync with
     // several workers; nullptr otherwise).
     TRV_DirAffinity<tagTRV_SYNC_ACTION>* GetDirAffinity() { return m_Affinity.get(); }
@@ -277,11 +282,15 @@ private:
     // of the last file or directory deleted stay open for the next one,
     // within one run.
     TRV_TreeWalker m_Deleter;
+    // The source directories of the new directories (the manager's thread
+    // only): held from one to the next, within one run.
+    TRV_ScannedDir m_ScannedSource;
     std::mutex m_CreatedLock;
     std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
     std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation
     std::atomic<uint32_t> m_Progress{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
+    std::atomic<int> m_FailedAttempts{0};
     std::atomic<uint32_t> m_ConsErrors{0};
     std::atomic<uint32_t> m_SyncFiles{0};
     std::atomic<uint64_t> m_SyncSpace{0};

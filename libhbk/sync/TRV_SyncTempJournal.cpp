@@ -207,7 +207,7 @@ int TRV_SyncTempJournal::IsRecorded(const std::string& path)
     return HoldsLocked(path);
 }
 
-void TRV_SyncTempJournal::Compact()
+void TRV_SyncTempJournal::Compact(int ownCommitted)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_FileName.empty())
@@ -223,8 +223,12 @@ void TRV_SyncTempJournal::Compact()
         byDirectory[DirectoryOf(path)].push_back({'T', &path});
     for (const std::string& prefix : m_Prefixes)
         byDirectory[DirectoryOf(prefix)].push_back({'P', &prefix});
-    for (const auto& [key, place] : m_Places)
+    for (const auto& [key, place] : m_Places) {
+        // This run's own, none of its temporaries left: nothing to look at.
+        if (ownCommitted && m_Own.count(key))
+            continue;
         byDirectory[place.Directory].push_back({place.Kind, &key});
+    }
     std::vector<std::string> lines;
     std::vector<std::string> names;
     for (const auto& [directory, entries] : byDirectory) {

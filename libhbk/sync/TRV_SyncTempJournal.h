@@ -53,8 +53,12 @@ public:
     // Rewrites the file with the lines that still name an entry, or whose
     // worker (another run's, its process still there) may still make one
     // (none: an empty file). What this run recorded and left no entry of
-    // goes.
-    void Compact();
+    // goes. ownCommitted: every temporary this run made became its target
+    // (no copy of it failed, not even an attempt that was tried again), so
+    // that its own lines go without their directories being read: a run
+    // that wrote into every directory of a tree lists none of them again,
+    // and their access times stay those the run gave them.
+    void Compact(int ownCommitted = 0);
 
 private:
     // A worker's directory: "C" or "A" lines.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
+#include <new>
 
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Errors.h"
@@ -218,11 +219,22 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     // The temporaries this worker makes in the directory are recorded
     // before its first one is (once a run): a later run removes what a
     // killed one left, and nothing else.
-    TRV_SyncTempJournal* journal = m_Manager->GetTempJournal();
-    if (!journal->Record(slash == 0 ? std::string("/") : to.substr(0, slash), GetTempTag(), &error)) {
-        SetTargetDir(nullptr);
-        ReportFileError("Cannot Create File", to, error, 1);
-        return 0;
+    const std::string directory = slash == 0 ? std::string("/") : to.substr(0, slash);
+    if (GetTempTag() != m_RecordedTag) {
+        m_Recorded.clear();
+        m_RecordedTag = GetTempTag();
+    }
+    if (!m_Recorded.count(directory)) {
+        if (!m_Manager->GetTempJournal()->Record(directory, GetTempTag(), &error)) {
+            SetTargetDir(nullptr);
+            ReportFileError("Cannot Create File", to, error, 1);
+            return 0;
+        }
+        try {
+            m_Recorded.insert(directory);
+        } catch (const std::bad_alloc&) {
+            // Recorded again with the next file: the journal writes it once.
+        }
     }
     std::string source;
     if (!HoldReadDir(action, from, &source, &error)) {
@@ -242,6 +254,7 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         });
         if (ok)
             break;
+        m_Manager->NoteFailedCopyAttempt();
         // The old file at the target is left as it was: every routine
         // wrote only its own temporary file, removed by now. A target
         // changed since the scan stays as it is: no retry.

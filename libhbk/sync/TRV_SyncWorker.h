@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "core/TRV_Types.h"
 #include "fs/TRV_TreeWalker.h"
@@ -78,4 +79,9 @@ private:
     uint32_t m_Status = TRV_STATUS_IDLE;
     int m_FollowLinks = 0;  // "Process Directory Links and Junctions"
     TRV_TreeWalker m_Source;  // the directory of the sources read
+    // The directories this worker recorded in the journal of temporaries
+    // (with the tag it had then): its next files there need no record
+    // again, nor the journal's lock. A worker serves one run.
+    std::unordered_set<std::string> m_Recorded;
+    std::string m_RecordedTag;
 };

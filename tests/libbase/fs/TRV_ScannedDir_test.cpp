@@ -67,4 +67,48 @@ TEST(ScannedDirTest, HoldsOnlyTheDirectoryTheScanListed)
     }
 }
 
+// One holder serves the directories of a tree one after another (a sync
+// holds each new directory's source so): each is held only while it is the
+// directory the scan listed, whatever the one before it was, and its own
+// details are read, not those of the one held before.
+TEST(ScannedDirTest, OneHolderHoldsEachDirectoryOfATreeInTurn)
+{
+    TempDir dir;
+    const std::string root = dir / "root";
+    const std::string elsewhere = dir / "elsewhere";
+    const char* names[] = {"a/b", "a/c", "a/d", "e/f", "a/g"};
+    const mode_t modes[] = {0750, 0700, 0711, 0755, 0705};
+    struct stat seen[5] = {};
+    fs::create_directories(elsewhere);
+    for (int i = 0; i < 5; ++i) {
+        fs::create_directories(root + "/" + names[i]);
+        ASSERT_EQ(chmod((root + "/" + names[i]).c_str(), modes[i]), 0);
+        ASSERT_EQ(stat((root + "/" + names[i]).c_str(), &seen[i]), 0);
+    }
+    // Since the scan: a/d exchanged for a link to a directory elsewhere,
+    // a/g for another directory.
+    fs::rename(root + "/a/d", root + "/a/d.old");
+    fs::create_directory_symlink(elsewhere, root + "/a/d");
+    fs::rename(root + "/a/g", root + "/a/g.old");
+    fs::create_directories(root + "/a/g");
+    const int held[] = {1, 1, 0, 1, 0};
+    TRV_ScannedDir holder;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        uint32_t error = 0;
+        const int opened = holder.Open(root, root + "/" + names[i], seen[i].st_dev, seen[i].st_ino, 0, &error);
+        EXPECT_EQ(opened, held[i]);
+        if (!held[i]) {
+            EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+            continue;
+        }
+        struct stat read {};
+        ASSERT_EQ(stat(holder.GetReadPath().c_str(), &read), 0);
+        EXPECT_EQ(read.st_ino, seen[i].st_ino);
+        EXPECT_EQ(read.st_mode & 07777, modes[i]);
+    }
+    holder.Close();
+    EXPECT_TRUE(holder.GetReadPath().empty());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -397,6 +398,35 @@ TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentIn)
             EXPECT_EQ(st.st_mtim.tv_sec, subSeconds);
         else
             EXPECT_NE(st.st_mtim.tv_sec, subSeconds);
+    }
+}
+
+// The directories a first mirror made keep their source's access time as
+// well (cp -a keeps it): nothing reads them after their times are given
+// back, not even the journal of temporaries of a run that left none (the
+// times are older than a day, so that a read sets the access time).
+TEST(SyncDirectoryTimes, AccessTimesKeptAfterTheRun)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    WriteSyncFile(s + "/sub/a.txt", "a");
+    WriteSyncFile(s + "/sub/deep/c.txt", "c");
+    for (const std::string& dir : {s + "/sub/deep", s + "/sub", s})
+        ASSERT_TRUE(SetUnixTimes(dir, kSyncBaseSeconds + 50));
+    SyncFixture fixture(tmp / "state");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    operation->GetProcessOptions()->SetStreamCount(2);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+    for (const std::string& dir : {std::string("/sub"), std::string("/sub/deep")}) {
+        struct stat source {};
+        struct stat copy {};
+        ASSERT_EQ(stat((s + dir).c_str(), &source), 0);
+        ASSERT_EQ(stat((d + dir).c_str(), &copy), 0);
+        EXPECT_EQ(copy.st_atim.tv_sec, source.st_atim.tv_sec) << dir;
+        EXPECT_EQ(copy.st_atim.tv_nsec, source.st_atim.tv_nsec) << dir;
+        EXPECT_EQ(copy.st_mtim.tv_sec, kSyncBaseSeconds + 50) << dir;
     }
 }
 

@@ -165,3 +165,50 @@ TEST(SyncTempJournal, CompactionKeepsWhatAKilledOrRunningRunNeeds)
     EXPECT_FALSE(last.IsRecorded(empty + "/.x." + self + "-2-0.hbkftc")) << ReadWholeFile(file);
     EXPECT_TRUE(last.IsRecorded(kept + "/.x." + self + "-1-0.hbkftc")) << ReadWholeFile(file);
 }
+
+// A run whose every temporary became its target (no copy of it failed)
+// drops its own lines without reading their directories: a directory it
+// holds a temporary's name in is not looked at, and the directories keep
+// the access time the run gave them (a read would set it: the time is older
+// than a day). Another run's lines are still read as before, and so are a
+// run's own when a copy of it failed.
+TEST(SyncTempJournal, ACommittedRunReadsNoneOfItsDirectories)
+{
+    TempDir tmp;
+    const std::string file = tmp / "data/sync/ABC.temps";
+    const std::string mine = tmp / "mine";
+    const std::string others = tmp / "others";
+    std::filesystem::create_directories(mine);
+    std::filesystem::create_directories(others);
+    std::filesystem::create_directories(tmp / "data/sync");
+    const std::string self = std::to_string(getpid());
+    const std::string ended = std::to_string(EndedProcess());
+    std::ofstream(others + "/.old.bin." + ended + "-1-0.hbkftc") << "half";
+    std::ofstream(file, std::ios::app) << "C " << ended << "-1-0 1 " << others << "\n";
+    const int64_t old = 1000000000;  // 2001
+    struct Case {
+        int Committed;
+        bool MineRecorded;
+    } cases[] = {{1, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Committed ? "committed" : "a copy failed");
+        // A temporary of this run's name left in its directory: only a
+        // run that says none is left drops the line without looking.
+        std::ofstream(mine + "/.f.bin." + self + "-1-0.hbkftc") << "half";
+        ASSERT_TRUE(SetUnixTimes(mine, old));
+        TRV_SyncTempJournal run;
+        run.Load(file);
+        uint32_t error = 0;
+        ASSERT_TRUE(run.Record(mine, self + "-1-0", &error)) << error;
+        run.Compact(c.Committed);
+        struct stat st {};
+        ASSERT_EQ(stat(mine.c_str(), &st), 0);
+        if (c.Committed)
+            EXPECT_EQ(st.st_atim.tv_sec, old);
+        TRV_SyncTempJournal next;
+        next.Load(file);
+        EXPECT_EQ(next.IsRecorded(mine + "/.f.bin." + self + "-1-0.hbkftc"), c.MineRecorded) << ReadWholeFile(file);
+        // A killed run's line whose temporary is there stays.
+        EXPECT_TRUE(next.IsRecorded(others + "/.old.bin." + ended + "-1-0.hbkftc")) << ReadWholeFile(file);
+    }
+}
