@@ -17,8 +17,8 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
-#include "process/TRV_ProcessId.h"
 #include "fs/TRV_ReadOnlyGate.h"
+#include "process/TRV_ProcessId.h"
 
 namespace {
 
@@ -27,20 +27,9 @@ constexpr const char* kTempMark = ".hbk-tmp-";
 constexpr time_t kStaleSeconds = 60;
 constexpr int64_t kNanoseconds = 1000000000;
 
-// This process's id, asked once (and again in a child after a fork): every
-// temporary name carries it.
-std::atomic<pid_t> g_OwnPid{0};
-
 pid_t OwnPid()
 {
-    pid_t pid = g_OwnPid.load(std::memory_order_relaxed);
-    if (pid == 0) {
-        static const int registered = pthread_atfork(nullptr, nullptr, [] { g_OwnPid.store(0); });
-        (void)registered;
-        pid = getpid();
-        g_OwnPid.store(pid, std::memory_order_relaxed);
-    }
-    return pid;
+    return static_cast<pid_t>(TRV_GetCurrentProcessId());
 }
 
 // The writer's process id of a temporary name of ours, or 0 when the name

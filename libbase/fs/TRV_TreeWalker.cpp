@@ -17,6 +17,7 @@
 #include "fs/TRV_FileDates.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_ReadOnlyGate.h"
+#include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -148,20 +149,9 @@ int IsUnchangedAt(int dirFd, const char* name, const tagTRV_TREE_FILE_CHECK* che
            (!times || HasScannedTimes(now, times, withChange));
 }
 
-// This process's id for the aside names, asked once (and again in a child
-// after a fork).
-std::atomic<pid_t> g_OwnPid{0};
-
 pid_t OwnPid()
 {
-    pid_t pid = g_OwnPid.load(std::memory_order_relaxed);
-    if (pid == 0) {
-        static const int registered = pthread_atfork(nullptr, nullptr, [] { g_OwnPid.store(0); });
-        (void)registered;
-        pid = getpid();
-        g_OwnPid.store(pid, std::memory_order_relaxed);
-    }
-    return pid;
+    return static_cast<pid_t>(TRV_GetCurrentProcessId());
 }
 
 }  // namespace

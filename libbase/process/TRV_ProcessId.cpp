@@ -1,5 +1,6 @@
 #include "process/TRV_ProcessId.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -63,9 +64,24 @@ int64_t ProcessStart(int32_t pid)
 
 }  // namespace
 
+namespace {
+
+// Asked once (and again in a child after a fork): names made per file carry
+// it.
+std::atomic<int32_t> g_OwnPid{0};
+
+}  // namespace
+
 int32_t TRV_GetCurrentProcessId()
 {
-    return static_cast<int32_t>(getpid());
+    int32_t pid = g_OwnPid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const int registered = pthread_atfork(nullptr, nullptr, [] { g_OwnPid.store(0); });
+        (void)registered;
+        pid = static_cast<int32_t>(getpid());
+        g_OwnPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
 }
 
 int TRV_IsWriterProcessAlive(int32_t pid, int64_t changedNanoseconds)
