@@ -1,14 +1,12 @@
 #include "fs/TRV_AtomicFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,11 +24,6 @@ constexpr size_t kBufferSize = 65536;
 constexpr const char* kTempMark = ".hbk-tmp-";
 constexpr time_t kStaleSeconds = 60;
 constexpr int64_t kNanoseconds = 1000000000;
-
-pid_t OwnPid()
-{
-    return static_cast<pid_t>(TRV_GetCurrentProcessId());
-}
 
 // The writer's process id of a temporary name of ours, or 0 when the name
 // is not one: "." name ".hbk-tmp-" digits "-" six letters or digits.
@@ -300,7 +293,7 @@ constexpr size_t kTempNameRoom = 200;
 size_t TRV_AtomicFile::TempPrefixLength(size_t directoryLength, int rootDirectory, size_t targetNameLength)
 {
     size_t digits = 1;
-    for (pid_t pid = OwnPid(); pid >= 10; pid /= 10)
+    for (int32_t pid = TRV_GetCurrentProcessId(); pid >= 10; pid /= 10)
         ++digits;
     const size_t length = directoryLength + (rootDirectory ? 0 : 1) + 1 + std::min(targetNameLength, kTempNameRoom) +
                           strlen(kTempMark) + digits + 1;
@@ -312,7 +305,7 @@ std::string TRV_AtomicFile::TempPrefix(const std::string& directory, const std::
     if (!TempPrefixLength(directory.size(), directory == "/", targetName.size()))
         return std::string();
     return directory + (directory == "/" ? "" : "/") + "." + targetName.substr(0, kTempNameRoom) + kTempMark +
-           std::to_string(OwnPid()) + "-";
+           std::to_string(TRV_GetCurrentProcessId()) + "-";
 }
 
 int TRV_AtomicFile::ParseCopyTempName(const char* name, int32_t* writer, std::string* runTag)

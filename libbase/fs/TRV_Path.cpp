@@ -219,27 +219,12 @@ private:
         unsigned int minor = 0;
         if (sscanf(fields[2].c_str(), "%u:%u", &major, &minor) == 2)
             device = static_cast<uint64_t>(makedev(major, minor));
-        entries.push_back(MountEntry{Unescape(fields[4]), fields[dash + 1],
-                                     dash + 2 < fields.size() ? Unescape(fields[dash + 2]) : std::string(),
-                                     Unescape(fields[3]), device});
+        entries.push_back(MountEntry{TRV_UnescapeMountField(fields[4]), fields[dash + 1],
+                                     dash + 2 < fields.size() ? TRV_UnescapeMountField(fields[dash + 2])
+                                                              : std::string(),
+                                     TRV_UnescapeMountField(fields[3]), device});
     }
 
-    // Mount points escape blank, tab, newline and backslash as \ooo.
-    static std::string Unescape(const std::string& text)
-    {
-        std::string out;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3' &&
-                text[i + 2] >= '0' && text[i + 2] <= '7' && text[i + 3] >= '0' && text[i + 3] <= '7') {
-                out.push_back(static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
-                                                (text[i + 3] - '0')));
-                i += 3;
-            } else {
-                out.push_back(text[i]);
-            }
-        }
-        return out;
-    }
 
     std::mutex m_Lock;
     int m_Fd = -1;
@@ -664,4 +649,19 @@ std::string TRV_FirstFreeName(const std::vector<std::string>& directories, uint3
         }
     }
     return std::string();
+}
+
+std::string TRV_UnescapeMountField(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3' &&
+            text[i + 2] >= '0' && text[i + 2] <= '7' && text[i + 3] >= '0' && text[i + 3] <= '7') {
+            out.push_back(static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0')));
+            i += 3;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }

@@ -138,6 +138,9 @@ struct tagTRV_MOUNT_ENTRY {
     uint64_t Device = 0; // the device number of its files (st_dev); 0 when unknown
 };
 
+// A field of the mount table (/proc/*/mountinfo) with its octal escapes
+// undone: a blank, a tab, a new line and a backslash are written \ooo.
+std::string TRV_UnescapeMountField(const std::string& text);
 // The mount table in its order (the cached copy, re-read on change).
 std::vector<tagTRV_MOUNT_ENTRY> TRV_GetMountEntries();
 // 1 for the file-system types of network locations (cifs, smb3, nfs, nfs4,

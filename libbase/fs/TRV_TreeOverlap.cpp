@@ -91,21 +91,6 @@ struct tagFS_PLACE {
     std::string Path;    // "/" for the file system's root
 };
 
-// A mount table field with its octal escapes (\040 for a space ...) undone.
-std::string Unescape(const std::string& text)
-{
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
-            plain += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-            i += 3;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
-}
-
 // The rest of path below the mount point, "" when path is the mount point,
 // or 0 when it does not lie below it.
 int BelowMountPoint(const std::string& path, const std::string& mountPoint, std::string* rest)
@@ -151,13 +136,13 @@ int PlaceOf(const std::string& canonical, tagFS_PLACE* place)
         std::string mountPoint;
         if (!(fields >> id >> parent >> device >> root >> mountPoint))
             continue;
-        mountPoint = Unescape(mountPoint);
+        mountPoint = TRV_UnescapeMountField(mountPoint);
         std::string rest;
         if (haveId ? id != mountId : !BelowMountPoint(canonical, mountPoint, &rest) || mountPoint.size() < bestLength)
             continue;
         if (haveId && !BelowMountPoint(canonical, mountPoint, &rest))
             return 0;
-        root = Unescape(root);
+        root = TRV_UnescapeMountField(root);
         place->Device = device;
         place->Path = root == "/" ? (rest.empty() ? "/" : rest) : root + rest;
         bestLength = mountPoint.size();
@@ -234,7 +219,7 @@ std::vector<std::string> OverlayLayers(const std::string& options)
             const size_t length = strlen(key);
             if (option.compare(0, length, key) != 0)
                 continue;
-            const std::string value = Unescape(option.substr(length));
+            const std::string value = TRV_UnescapeMountField(option.substr(length));
             if (strcmp(key, "lowerdir=") != 0) {
                 add(value);
                 break;
@@ -280,8 +265,8 @@ std::vector<tagMOUNT> ReadMounts()
         std::string source;
         std::string superOptions;
         fields >> mount.Type >> source >> superOptions;
-        mount.Root = Unescape(mount.Root);
-        mount.Point = Unescape(mount.Point);
+        mount.Root = TRV_UnescapeMountField(mount.Root);
+        mount.Point = TRV_UnescapeMountField(mount.Point);
         if (mount.Type == "overlay")
             mount.Layers = OverlayLayers(superOptions);
         mounts.push_back(std::move(mount));

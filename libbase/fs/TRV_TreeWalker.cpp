@@ -1,7 +1,6 @@
 #include "fs/TRV_TreeWalker.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -149,10 +148,6 @@ int IsUnchangedAt(int dirFd, const char* name, const tagTRV_TREE_FILE_CHECK* che
            (!times || HasScannedTimes(now, times, withChange));
 }
 
-pid_t OwnPid()
-{
-    return static_cast<pid_t>(TRV_GetCurrentProcessId());
-}
 
 }  // namespace
 
@@ -409,7 +404,7 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     // Aside first: a program that opens the file by its name from now on
     // no longer finds it, and what it wrote before shows in the check.
     char aside[64];
-    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(OwnPid()),
+    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(TRV_GetCurrentProcessId()),
              g_AsideNumber.fetch_add(1) + 1);
     if (renameat2(dirFd, name, dirFd, aside, RENAME_NOREPLACE) != 0) {
         const int osError = errno;

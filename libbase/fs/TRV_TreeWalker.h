@@ -62,9 +62,9 @@ struct tagTRV_TREE_FILE_TIMES {
 // in one step (renameat2 with RENAME_EXCHANGE), so that the name holds the
 // old file or the new one, never nothing, and a program that opens it from
 // then on finds the new one; the old file, under newName by then, is looked
-// at through a descriptor opened without following a link (device, inode,
-// size, modification time; the exchange itself sets its change time) and
-// only then removed. One that changed meanwhile (an edit through a
+// at by that name without following a link (device, inode, size,
+// modification time; the exchange itself sets its change time) and only
+// then removed by it. One that changed meanwhile (an edit through a
 // descriptor opened before) is exchanged back and stays under its name as
 // it is. Where the file system exchanges nothing (EINVAL, ENOSYS: some FUSE
 // file systems, FAT), newName is renamed over name just after the first
@@ -131,8 +131,8 @@ public:
     // aside in its own directory (".hbk-deleting-<pid>-<n>", never over an
     // entry), the aside name looked at without following a link, relative
     // to the held directory (a network file system asked for what it has
-    // now, not what it cached), and checked (a regular file, its device,
-    // inode, size, modification time), and only then removed by that name;
+    // now, not what it cached), and checked (its device, inode, size,
+    // modification time), and only then removed by that name;
     // one that changed meanwhile is put back under its
     // name (left under the aside name when its own name was taken since).
     // An edit that lands once the check is made, through a descriptor

@@ -20,21 +20,7 @@
 #include <string>
 #include <vector>
 
-// A place as the mount table writes it (a space, a tab, a new line and a
-// backslash as \ooo).
-inline std::string MountTablePath(const std::string& text)
-{
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
-            plain += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-            i += 3;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
-}
+#include "fs/TRV_Path.h"
 
 // The mount points below dir in the calling thread's mount table: what a
 // test would leave behind.
@@ -51,7 +37,7 @@ inline std::vector<std::string> MountPointsBelow(const std::string& dir)
         std::string root;
         std::string point;
         if (fields >> id >> parent >> device >> root >> point) {
-            point = MountTablePath(point);
+            point = TRV_UnescapeMountField(point);
             if (point.compare(0, dir.size() + 1, dir + "/") == 0)
                 below.push_back(point);
         }
@@ -150,7 +136,7 @@ private:
             if (!(fields >> id >> parent >> major >> colon >> minor >> root >> point) || id != m_Id ||
                 makedev(major, minor) != m_Device)
                 continue;
-            *at = MountTablePath(point);
+            *at = TRV_UnescapeMountField(point);
             return 1;
         }
         return 0;

@@ -302,12 +302,7 @@ TEST(TreeWalkerTest, ARemovalOfAnUnchangedFileKeepsEveryEdit)
         EXPECT_EQ(removed, c.Removed ? 1 : 0);
         EXPECT_EQ(error, c.Removed ? TRV_ERR_NONE : TRV_ERR_FILE_CHANGED);
         if (*c.Left) {
-            std::string left(16, '\0');
-            const int fd = open(path.c_str(), O_RDONLY);
-            ASSERT_GE(fd, 0);
-            left.resize(static_cast<size_t>(read(fd, left.data(), left.size())));
-            close(fd);
-            EXPECT_EQ(left, c.Left);
+            EXPECT_EQ(ReadWholeFile(path), c.Left);
         }
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(root + "/d"))
@@ -398,12 +393,7 @@ TEST(TreeWalkerTest, AReplacementOfAnUnchangedFileKeepsEveryEdit)
         for (const auto& entry : fs::directory_iterator(tmp / "d"))
             names.push_back(entry.path().filename().string());
         if (*c.Left) {
-            std::string left(16, '\0');
-            const int fd = open(path.c_str(), O_RDONLY);
-            ASSERT_GE(fd, 0);
-            left.resize(static_cast<size_t>(read(fd, left.data(), left.size())));
-            close(fd);
-            EXPECT_EQ(left, c.Left);
+            EXPECT_EQ(ReadWholeFile(path), c.Left);
             EXPECT_EQ(names, std::vector<std::string>{"f"});
         } else {
             EXPECT_TRUE(names.empty());
