@@ -1,11 +1,13 @@
 #include "fs/TRV_TreeWalker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -441,6 +443,258 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     // Back under its name; one made there since is never written over.
     renameat2(dirFd, aside, dirFd, name, RENAME_NOREPLACE);
     return WalkerFail(error, code);
+}
+
+namespace {
+
+// A directory of a tree set aside, open while its entries go.
+struct AsideEntry {
+    uint64_t Inode;
+    size_t Name;  // where its name starts in the frame's Names
+};
+
+struct AsideFrame {
+    int Fd;
+    DIR* Listing;      // owns Fd once made
+    std::string Name;  // its name in the frame below (the aside name for the tree's top)
+    std::string Shown; // its path as the tree had it
+    struct stat Own;   // as looked at before it was entered
+    bool Kept;         // an entry below stays, and the directory with it
+    std::string Names; // its entries' names, each ended by a NUL
+    std::vector<AsideEntry> Entries;
+    size_t Next = 0;
+};
+
+// Reads the frame's whole listing, in the order of the entries' inodes:
+// removed in the order their inodes lie on the disk, the file system reads
+// and writes its inode table in step rather than all over it (as GNU rm
+// sorts a large directory). 0, or the system's error (what was read before
+// it is kept).
+int ReadAsideEntries(AsideFrame& frame)
+{
+    int osError = 0;
+    for (;;) {
+        errno = 0;
+        const struct dirent* entry = readdir(frame.Listing);
+        if (!entry) {
+            osError = errno;
+            break;
+        }
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+            continue;
+        frame.Entries.push_back({static_cast<uint64_t>(entry->d_ino), frame.Names.size()});
+        frame.Names.append(entry->d_name);
+        frame.Names.push_back('\0');
+    }
+    std::sort(frame.Entries.begin(), frame.Entries.end(),
+              [](const AsideEntry& a, const AsideEntry& b) { return a.Inode < b.Inode; });
+    return osError;
+}
+
+void CloseAsideFrame(AsideFrame& frame)
+{
+    if (frame.Listing)
+        closedir(frame.Listing);
+    else if (frame.Fd >= 0)
+        close(frame.Fd);
+    frame.Listing = nullptr;
+    frame.Fd = -1;
+}
+
+std::string JoinShown(const std::string& dir, const char* name)
+{
+    return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
+}
+
+}  // namespace
+
+int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t device, uint64_t inode,
+                                    TRV_TreeRemovalSink* sink, uint32_t* error)
+{
+    if (!sink || !WalkerEntryRest(root, path)) {
+        WalkerFail(error, TRV_ERR_INVALID_PARAM);
+        return TRV_TREE_ASIDE_NOT_SET;
+    }
+    struct stat top {};
+    int mountRoot = 0;
+    const char* name = strrchr(path, '/') + 1;
+    const std::string parentShown =
+        name - 1 == path ? std::string("/") : std::string(path, static_cast<size_t>(name - 1 - path));
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error) || !OpenParent(root, path, nullptr, error))
+        return TRV_TREE_ASIDE_NOT_SET;
+    const int parentFd = m_Open.back().Fd;
+    if (!StatEntry(parentFd, name, &top, &mountRoot)) {
+        WalkerFail(error, TRV_TranslateOsError(errno));
+        return TRV_TREE_ASIDE_NOT_SET;
+    }
+    if (!S_ISDIR(top.st_mode) ||
+        ((device || inode) &&
+         (static_cast<uint64_t>(top.st_dev) != device || static_cast<uint64_t>(top.st_ino) != inode))) {
+        WalkerFail(error, TRV_ERR_DIR_CHANGED);
+        return TRV_TREE_ASIDE_NOT_SET;
+    }
+    if (mountRoot) {
+        WalkerFail(error, TRV_TranslateOsError(EBUSY));
+        return TRV_TREE_ASIDE_NOT_SET;
+    }
+    if (!MayRemove(top, error))
+        return TRV_TREE_ASIDE_NOT_SET;
+    char aside[64];
+    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(TRV_GetCurrentProcessId()),
+             g_AsideNumber.fetch_add(1) + 1);
+    if (renameat2(parentFd, name, parentFd, aside, RENAME_NOREPLACE) != 0) {
+        WalkerFail(error, TRV_TranslateOsError(errno));
+        return TRV_TREE_ASIDE_NOT_SET;
+    }
+    if (void (*hook)(int, const char*) = g_AsideHook.load())
+        hook(parentFd, aside);
+    const uid_t self = geteuid();
+    // Without a gate on the thread nothing is refused: no path is made.
+    const bool gated = TRV_GetThreadGate() != nullptr;
+    std::vector<AsideFrame> stack;
+    bool stopped = false;
+    bool kept = false;
+    // The tree's top, as it was looked at before the rename: a directory
+    // put under the aside name in the meantime is not entered.
+    {
+        const int fd = TRV_BeneathResolver::OpenStep(parentFd, aside, O_RDONLY);
+        struct stat own {};
+        DIR* listing = nullptr;
+        if (fd >= 0 && fstat(fd, &own) == 0 && own.st_dev == top.st_dev && own.st_ino == top.st_ino)
+            listing = fdopendir(fd);
+        if (!listing) {
+            const uint32_t code = fd < 0 || own.st_ino == top.st_ino ? TRV_TranslateOsError(errno)
+                                                                     : TRV_ERR_DIR_CHANGED;
+            if (fd >= 0)
+                close(fd);
+            stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, code) < 0;
+            kept = true;
+        } else {
+            stack.push_back({fd, listing, aside, path, top, false, {}, {}, 0});
+            if (const int osError = ReadAsideEntries(stack.back())) {
+                stack.back().Kept = true;
+                stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(osError)) < 0;
+            }
+        }
+    }
+    while (!stack.empty()) {
+        AsideFrame& frame = stack.back();
+        if (stopped || frame.Next == frame.Entries.size()) {
+            if (stopped)
+                frame.Kept = true;
+            AsideFrame done = std::move(frame);
+            stack.pop_back();
+            CloseAsideFrame(done);
+            if (stack.empty()) {
+                kept = done.Kept;
+                break;
+            }
+            AsideFrame& below = stack.back();
+            if (done.Kept) {
+                below.Kept = true;
+                continue;
+            }
+            if (unlinkat(below.Fd, done.Name.c_str(), AT_REMOVEDIR) != 0) {
+                below.Kept = true;
+                const uint32_t code = errno == ENOTEMPTY || errno == EEXIST ? TRV_ERR_DIR_NOT_EMPTY
+                                                                            : TRV_TranslateOsError(errno);
+                stopped = sink->Failed(done.Shown, TRV_TREE_FAILED_DIR, code) < 0;
+                continue;
+            }
+            stopped = sink->Removed(below.Shown, done.Name.c_str(), done.Own) < 0;
+            continue;
+        }
+        const char* entryName = frame.Names.data() + frame.Entries[frame.Next++].Name;
+        struct stat st {};
+        int mounted = 0;
+        if (!StatEntry(frame.Fd, entryName, &st, &mounted)) {
+            if (errno != ENOENT) {
+                frame.Kept = true;
+                stopped = sink->Failed(JoinShown(frame.Shown, entryName), TRV_TREE_FAILED_FILE,
+                                       TRV_TranslateOsError(errno)) < 0;
+            }
+            continue;
+        }
+        const bool isDir = S_ISDIR(st.st_mode);
+        const int failedKind = isDir ? TRV_TREE_FAILED_DIR : TRV_TREE_FAILED_FILE;
+        if (mounted || (isDir && st.st_dev != frame.Own.st_dev)) {
+            // What a mount shows is not the tree's.
+            frame.Kept = true;
+            sink->MountPointKept(JoinShown(frame.Shown, entryName));
+            continue;
+        }
+        if ((frame.Own.st_mode & S_ISVTX) && st.st_uid != self) {
+            frame.Kept = true;
+            stopped = sink->Failed(JoinShown(frame.Shown, entryName), failedKind, static_cast<uint32_t>(EPERM)) < 0;
+            continue;
+        }
+        uint32_t code = 0;
+        if (gated && TRV_GateRefuses(TRV_GATE_REMOVE, JoinShown(frame.Shown, entryName).c_str(), &code)) {
+            frame.Kept = true;
+            stopped = sink->Failed(JoinShown(frame.Shown, entryName), failedKind, code) < 0;
+            continue;
+        }
+        const int asked = sink->Removing(frame.Shown, entryName, st);
+        if (asked <= 0) {
+            frame.Kept = true;
+            stopped = asked < 0;
+            continue;
+        }
+        if (isDir) {
+            const int fd = TRV_BeneathResolver::OpenStep(frame.Fd, entryName, O_RDONLY);
+            struct stat own {};
+            DIR* listing = nullptr;
+            if (fd >= 0 && fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino)
+                listing = fdopendir(fd);
+            if (!listing) {
+                const uint32_t openCode = fd < 0 ? WalkerOpenError(errno) : TRV_ERR_DIR_CHANGED;
+                if (fd >= 0)
+                    close(fd);
+                frame.Kept = true;
+                stopped = sink->Failed(JoinShown(frame.Shown, entryName), TRV_TREE_FAILED_LIST, openCode) < 0;
+                continue;
+            }
+            std::string shown = JoinShown(frame.Shown, entryName);
+            stack.push_back({fd, listing, entryName, std::move(shown), st, false, {}, {}, 0});
+            if (const int osError = ReadAsideEntries(stack.back())) {
+                stack.back().Kept = true;
+                stopped = sink->Failed(stack.back().Shown, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(osError)) < 0;
+            }
+            continue;
+        }
+        if (unlinkat(frame.Fd, entryName, 0) != 0) {
+            const int osError = errno;
+            if (osError == ENOENT)
+                continue;
+            frame.Kept = true;
+            if (osError == EBUSY && TRV_IsMountRootAt(frame.Fd, entryName))
+                sink->MountPointKept(JoinShown(frame.Shown, entryName));
+            else
+                stopped = sink->Failed(JoinShown(frame.Shown, entryName), TRV_TREE_FAILED_FILE,
+                                       TRV_TranslateOsError(osError)) < 0;
+            continue;
+        }
+        stopped = sink->Removed(frame.Shown, entryName, st) < 0;
+    }
+    if (!kept && unlinkat(parentFd, aside, AT_REMOVEDIR) == 0) {
+        if (error)
+            *error = TRV_ERR_NONE;
+        // The sink's answer no longer matters: the tree is gone.
+        sink->Removed(parentShown, name, top);
+        return TRV_TREE_ASIDE_REMOVED;
+    }
+    if (!kept) {
+        // An entry made under the aside name meanwhile.
+        const uint32_t code =
+            errno == ENOTEMPTY || errno == EEXIST ? TRV_ERR_DIR_NOT_EMPTY : TRV_TranslateOsError(errno);
+        sink->Failed(path, TRV_TREE_FAILED_DIR, code);
+    }
+    // Back under its name; one made there since is never written over.
+    if (renameat2(parentFd, aside, parentFd, name, RENAME_NOREPLACE) != 0)
+        sink->Failed(JoinShown(parentShown, aside), TRV_TREE_FAILED_DIR, TRV_TranslateOsError(errno));
+    if (error)
+        *error = TRV_ERR_NONE;
+    return stopped ? TRV_TREE_ASIDE_STOPPED : TRV_TREE_ASIDE_KEPT;
 }
 
 void TRV_TreeWalker::SetNoExchangeForTest(int on)

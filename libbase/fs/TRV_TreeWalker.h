@@ -27,6 +27,8 @@
 // One thread at a time; each worker thread keeps its own.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +77,42 @@ struct tagTRV_TREE_FILE_TIMES {
 // before the exchange, is the only one not seen.
 int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, const tagTRV_TREE_FILE_CHECK* check,
                            const tagTRV_TREE_FILE_TIMES* times, uint32_t* error);
+
+// What a removal of a whole tree set aside (TRV_TreeWalker::RemoveTreeAside)
+// asks and tells its caller, entry by entry, on the walker's thread, with
+// the paths the tree had before it was set aside: dir is the directory that
+// holds the entry, entry what was looked at (without following a link)
+// before it was removed or entered.
+class TRV_TreeRemovalSink {
+public:
+    virtual ~TRV_TreeRemovalSink() = default;
+    // Before an entry is removed, or a directory entered: 1 to go on, 0 to
+    // keep it (and the directories that hold it), -1 to end the removal.
+    virtual int Removing(const std::string& dir, const char* name, const struct stat& entry) = 0;
+    // An entry removed (a directory once emptied): 1 to go on, -1 to end.
+    virtual int Removed(const std::string& dir, const char* name, const struct stat& entry) = 0;
+    // A mount point inside the tree (a directory, or a file bind-mounted
+    // there): kept with all it shows.
+    virtual void MountPointKept(const std::string& path) = 0;
+    // An entry that could not be looked at or removed, or a directory not
+    // listed (what, TRV_TREE_FAILED): kept. 1 to go on, -1 to end.
+    virtual int Failed(const std::string& path, int what, uint32_t error) = 0;
+};
+
+// What TRV_TreeRemovalSink::Failed is told failed.
+enum TRV_TREE_FAILED {
+    TRV_TREE_FAILED_FILE = 0,  // a file, link ... not looked at or not removed
+    TRV_TREE_FAILED_LIST,      // a directory not opened or not listed
+    TRV_TREE_FAILED_DIR        // a directory not removed (or not put back under its name)
+};
+
+// What TRV_TreeWalker::RemoveTreeAside did.
+enum TRV_TREE_ASIDE {
+    TRV_TREE_ASIDE_NOT_SET = 0,  // nothing: the caller goes its usual way (the error says why)
+    TRV_TREE_ASIDE_REMOVED,      // the tree is gone
+    TRV_TREE_ASIDE_KEPT,         // what could not go is back under the tree's name (the sink was told)
+    TRV_TREE_ASIDE_STOPPED       // the sink ended it; what is left is back under the tree's name
+};
 
 class TRV_TreeWalker {
 public:
@@ -140,6 +178,27 @@ public:
     // TRV_ERR_FILE_CHANGED for a file that changed since the scan.
     int RemoveScannedUnchanged(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                                const tagTRV_TREE_FILE_TIMES* times, uint32_t* error);
+    // Removes the directory path found by a scan strictly below root (its
+    // device and inode as the listing of its parent saw them; 0 and 0: not
+    // checked) with everything it holds, as a mirror removes a tree its
+    // source no longer has. The window between looking and removing is
+    // closed for the whole tree at once: the directory is first renamed
+    // aside in its parent (".hbk-deleting-<pid>-<n>", never over an entry),
+    // so that no program reaches it by its name from then on; what it holds
+    // is then listed through descriptors (each directory opened without
+    // following a link and checked to be the entry looked at), each entry
+    // looked at once without following it and removed by name relative to
+    // its directory: two calls a file. A mount point inside (a directory or
+    // a bind-mounted file) is kept, as is another user's entry in a sticky
+    // directory; a directory that keeps anything stays, and the tree is
+    // then renamed back under its name (left under the aside name when that
+    // name was taken since: the sink is told). TRV_TREE_ASIDE_NOT_SET when
+    // nothing was done: the directory is a mount point, no directory,
+    // another than the scan's, below a mount point, another user's in a
+    // sticky directory, refused by the gate, or its file system renames
+    // nothing aside; the error says which.
+    int RemoveTreeAside(const char* root, const char* path, uint64_t device, uint64_t inode,
+                        TRV_TreeRemovalSink* sink, uint32_t* error);
     // Called (tests only) in RemoveScannedUnchanged once the file is renamed
     // aside, and in TRV_ReplaceUnchangedAt once the files are exchanged,
     // before the check: the directory's descriptor and the name the old

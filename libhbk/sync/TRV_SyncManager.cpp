@@ -1267,26 +1267,32 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action, TRV_TreeWalker
     } else {
         path = action->FileName ? action->FileName : "";
     }
+    FinishFileDeletion(action, directory, path, ok, error);
+    return 1;
+}
+
+void TRV_SyncManager::FinishFileDeletion(const tagTRV_SYNC_ACTION* action, const std::string& directory,
+                                         const std::string& path, int ok, uint32_t error)
+{
     LogAction(action, ok, 0.0, 0.0);
     if (ok) {
         m_Report.AddSyncItems();
         std::lock_guard<std::mutex> lock(m_CountersLock);
         ++m_SyncFiles;
         m_SyncSpace += action->DestSize;
-        return 1;
+        return;
     }
     if (TRV_IsMountPointKept(error)) {
         // A file bind-mounted into the destination, or one below a mount
         // point there: what it shows is the mount's, kept and said as a
         // mounted directory is.
         m_RunState.GetMountPointsLeft()->AddRefused(FindDestRoot(directory), path);
-        return 1;
+        return;
     }
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));
     m_ProcessLog.AddError(kOpSync, error, path.c_str(), "Cannot Delete File (%s)", description);
     ++m_ErrorFiles;
-    return 1;
 }
 
 int TRV_SyncManager::DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure)
@@ -1303,11 +1309,17 @@ int TRV_SyncManager::DeleteDirectory(const tagTRV_SYNC_ACTION* action, const cha
     // without following a link; removed only while empty.
     if (!root.empty() && root != path &&
         m_Deleter.OpenDirectory(root.c_str(), path.c_str(), action->DestDirDevice, action->DestDirInode, &error) &&
-        m_Deleter.RemoveDirectory(root.c_str(), path.c_str(), &error)) {
-        LogAction(action, 1, 0.0, 0.0);
+        m_Deleter.RemoveDirectory(root.c_str(), path.c_str(), &error))
+        return FinishDirDeletion(action, path, 1, error);
+    return FinishDirDeletion(action, path, 0, error);
+}
+
+int TRV_SyncManager::FinishDirDeletion(const tagTRV_SYNC_ACTION* action, const std::string& path, int ok,
+                                       uint32_t error)
+{
+    LogAction(action, ok, 0.0, 0.0);
+    if (ok)
         return 1;
-    }
-    LogAction(action, 0, 0.0, 0.0);
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));
     m_ProcessLog.AddError(kOpSync, error, path.c_str(), "Cannot Delete Directory (%s)", description);

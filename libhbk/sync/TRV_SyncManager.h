@@ -129,6 +129,23 @@ public:
     // same way. No record of the queues goes back and forth for it.
     // The record is the caller's (its action id is given here).
     int DeleteScannedFile(tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker);
+    // What a deletion done elsewhere (a scanning thread removing a whole
+    // destination-only tree) comes to, as for the deletions here: the file
+    // path of the directory, removed (ok) or not with the error, logged and
+    // counted; the directory path removed or not, logged (0 when the run
+    // stops on it). The record's action id is given here.
+    void FinishTreeFileDeletion(tagTRV_SYNC_ACTION* action, const std::string& directory, const std::string& path,
+                                int ok, uint32_t error)
+    {
+        action->ActionId = m_NextActionId++;
+        FinishFileDeletion(action, directory, path, ok, error);
+    }
+    int FinishTreeDirDeletion(tagTRV_SYNC_ACTION* action, const std::string& path, int ok, uint32_t error)
+    {
+        action->ActionId = m_NextActionId++;
+        return FinishDirDeletion(action, path, ok, error);
+    }
+    std::string GetDestRoot(const std::string& path) const { return FindDestRoot(path); }
 
     // ---- accessors
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
@@ -224,6 +241,9 @@ private:
     int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
     // The destination root of the pair that holds the path, or "".
     std::string FindDestRoot(const std::string& path) const;
+    void FinishFileDeletion(const tagTRV_SYNC_ACTION* action, const std::string& directory, const std::string& path,
+                            int ok, uint32_t error);
+    int FinishDirDeletion(const tagTRV_SYNC_ACTION* action, const std::string& path, int ok, uint32_t error);
     void UpdateRates(uint64_t* mark, int progress, int megabytes);
     void FinalRates(uint64_t mark, int megabytes);
     // The pause, then the stop (with the file delay) and the abort.

@@ -35,6 +35,7 @@
 #include "sync/TRV_SyncManager.h"
 #include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_SyncReport.h"
+#include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
 
 namespace {
@@ -257,11 +258,6 @@ int TRV_SyncScanner::ProcessSyncPair(uint32_t pair, const std::string& source, c
 int TRV_SyncScanner::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
 {
     return CompareDirectories(context, error);
-}
-
-int TRV_SyncScanner::ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
-{
-    return DeleteDestTree(context, error);
 }
 
 int TRV_SyncScanner::DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
@@ -909,7 +905,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 if (m_SyncMode == TRV_SYNC_MODE_STW && !m_HasRules && m_State &&
                     !m_State->Contains(context->Pair, Relative(context, item->Name), 0) &&
                     IsTreeAsRecorded(context, item->Name)) {
-                    if (!DestSubdir(context, destDir, source, error, true) ||
+                    if (!DestSubdir(context, destDir, source, error) ||
                         !SourceFile(context, item, nullptr, error))
                         return 0;
                     continue;
@@ -930,7 +926,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // takes the name in the same run, as rsync --delete does.
             const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
             if (inTheWay && !IsTempFile(context->SourcePath, item->Name) &&
-                !DestSubdir(context, inTheWay, source, error, true))
+                !DestSubdir(context, inTheWay, source, error))
                 return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
@@ -1217,7 +1213,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
 }
 
 int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
-                                const TRV_Directory* /*source*/, uint32_t* error, bool inTheWay)
+                                const TRV_Directory* /*source*/, uint32_t* error)
 {
     if (!m_Recursive)
         return 1;
@@ -1271,7 +1267,7 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     case TRV_SYNC_MODE_CSD:
     case TRV_SYNC_MODE_CSUD:
         child.InDeletedTree = 1;
-        return (inTheWay ? DeleteDestTree(&child, error) : ProcessDestTree(&child, error)) && StopWait(error);
+        return DeleteDestTree(&child, error) && StopWait(error);
     default:
         break;
     }
@@ -1398,6 +1394,156 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
     return StopWait(error);
 }
 
+// What a destination-only tree removed whole comes to: each file and
+// directory logged and counted as the scan's deletions are, the checks of
+// the usual way (path lengths, excluded directories, a stop, a pause and the
+// file delay between files) asked entry by entry.
+class TRV_SyncScanner::AsideTreeSink final : public TRV_TreeRemovalSink {
+public:
+    explicit AsideTreeSink(TRV_SyncScanner* scanner) : m_Scanner(scanner) {}
+
+    uint32_t GetError() const { return m_Error; }
+
+    int Removing(const std::string& dir, const char* name, const struct stat& entry) override
+    {
+        const bool tooLong = dir.size() + 1 + strlen(name) >= TRV_SYNC_MAX_PATH;
+        if (!S_ISDIR(entry.st_mode))
+            return tooLong ? Refused(Join(dir, name), TRV_ERR_PATH_TOO_LONG) : 1;
+        const std::string path = Join(dir, name);
+        if (tooLong)
+            return Refused(path, TRV_ERR_DIR_TOO_LONG);
+        if (m_Scanner->m_ExcludeList.IsDirExcluded(path.c_str()))
+            return 0;
+        if (m_Scanner->m_CrashLog)
+            m_Scanner->m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Delete Directory Tree:",
+                                                                               path.c_str());
+        return 1;
+    }
+
+    int Removed(const std::string& dir, const char* name, const struct stat& entry) override
+    {
+        TRV_SyncManager* manager = m_Scanner->m_Manager;
+        tagTRV_SYNC_ACTION action{};
+        action.Selected = 1;
+        action.SourceDirId = -1;
+        if (S_ISDIR(entry.st_mode)) {
+            const std::string path = Join(dir, name);
+            action.ActionType = TRV_SYNC_ACTION_DELETE_DEST_DIR;
+            action.DestDirId = static_cast<int32_t>(m_Scanner->m_Report->GetPathId(path.c_str()));
+            action.DestDirDevice = static_cast<uint64_t>(entry.st_dev);
+            action.DestDirInode = static_cast<uint64_t>(entry.st_ino);
+            if (!manager->FinishTreeDirDeletion(&action, path, 1, TRV_ERR_NONE)) {
+                m_Error = TRV_ERR_CRITICAL;
+                return -1;
+            }
+            return 1;
+        }
+        const uint64_t size = S_ISREG(entry.st_mode) ? static_cast<uint64_t>(entry.st_size) : 0;
+        Describe(&action, dir, name, entry, size);
+        // The path is only said of a file that stays.
+        manager->FinishTreeFileDeletion(&action, dir, std::string(), 1, TRV_ERR_NONE);
+        m_Scanner->m_Report->AddTotals(size);
+        return m_Scanner->StopWait(&m_Error) ? 1 : -1;
+    }
+
+    void MountPointKept(const std::string& path) override
+    {
+        m_Scanner->m_Manager->GetRunState()->GetMountPointsLeft()->Add(path);
+    }
+
+    int Failed(const std::string& path, int what, uint32_t error) override
+    {
+        TRV_SyncManager* manager = m_Scanner->m_Manager;
+        if (what == TRV_TREE_FAILED_LIST)
+            return Refused(path, error);
+        const size_t slash = path.rfind('/');
+        const std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
+        tagTRV_SYNC_ACTION action{};
+        action.Selected = 1;
+        action.SourceDirId = -1;
+        if (what == TRV_TREE_FAILED_DIR) {
+            action.ActionType = TRV_SYNC_ACTION_DELETE_DEST_DIR;
+            action.DestDirId = static_cast<int32_t>(m_Scanner->m_Report->GetPathId(path.c_str()));
+            if (!manager->FinishTreeDirDeletion(&action, path, 0, error)) {
+                m_Error = TRV_ERR_CRITICAL;
+                return -1;
+            }
+            return 1;
+        }
+        const std::string fileName = path.substr(slash + 1);
+        const struct stat none {};
+        Describe(&action, dir, fileName.c_str(), none, 0);
+        manager->FinishTreeFileDeletion(&action, dir, path, 0, error);
+        return 1;
+    }
+
+private:
+    // A directory or file the scan cannot take: said as the usual way says
+    // it; -1 when the run must end.
+    int Refused(const std::string& path, uint32_t code)
+    {
+        uint32_t error = 0;
+        if (!m_Scanner->HandleDirError(path, code, &error)) {
+            m_Error = error ? error : TRV_ERR_CRITICAL;
+            return -1;
+        }
+        return 0;
+    }
+
+    void Describe(tagTRV_SYNC_ACTION* action, const std::string& dir, const char* name, const struct stat& entry,
+                  uint64_t size)
+    {
+        action->ActionType = TRV_SYNC_ACTION_DELETE_DEST_FILE;
+        // The files of a directory come one after another.
+        if (dir != m_LastDir) {
+            m_LastDir = dir;
+            m_LastDirId = static_cast<int32_t>(m_Scanner->m_Report->GetPathId(dir.c_str()));
+        }
+        action->DestDirId = m_LastDirId;
+        // Read only (the log copies what it keeps).
+        action->FileName = const_cast<char*>(name);
+        action->DestSize = size;
+        action->DestTime = entry.st_mtim.tv_sec || entry.st_mtim.tv_nsec
+                               ? TRV_UnixTimeToAbsTime(entry.st_mtim.tv_sec,
+                                                       static_cast<uint32_t>(entry.st_mtim.tv_nsec))
+                               : 0;
+        action->FileChangeTime = entry.st_ctim.tv_sec || entry.st_ctim.tv_nsec
+                                     ? TRV_UnixTimeToAbsTime(entry.st_ctim.tv_sec,
+                                                             static_cast<uint32_t>(entry.st_ctim.tv_nsec))
+                                     : 0;
+        action->FileDevice = static_cast<uint64_t>(entry.st_dev);
+        action->FileInode = static_cast<uint64_t>(entry.st_ino);
+    }
+
+    TRV_SyncScanner* m_Scanner;
+    uint32_t m_Error = 0;
+    std::string m_LastDir;
+    int32_t m_LastDirId = -1;
+};
+
+int TRV_SyncScanner::DeleteTreeAside(tagTRV_SYNC_CONTEXT* context, int* kept, int* taken, uint32_t* error)
+{
+    const std::string& path = context->DestPath;
+    const std::string root = m_Manager->GetDestRoot(path);
+    *taken = 0;
+    if (root.empty() || root == path)
+        return 1;
+    AsideTreeSink sink(this);
+    uint32_t code = 0;
+    const int done =
+        t_Deleter.RemoveTreeAside(root.c_str(), path.c_str(), context->DestDevice, context->DestInode, &sink, &code);
+    if (done == TRV_TREE_ASIDE_NOT_SET)
+        return 1;
+    *taken = 1;
+    *kept = done == TRV_TREE_ASIDE_REMOVED ? 0 : 1;
+    if (done == TRV_TREE_ASIDE_STOPPED || sink.GetError() == TRV_ERR_STOP_REQUESTED ||
+        sink.GetError() == TRV_ERR_CRITICAL) {
+        *error = sink.GetError() ? sink.GetError() : TRV_ERR_STOP_REQUESTED;
+        return 0;
+    }
+    return StopWait(error);
+}
+
 int TRV_SyncScanner::EnsureSourceDir(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
 {
     if (context->SourceMade || !context->InDeletedTree)
@@ -1429,6 +1575,14 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
     }
     if (m_CrashLog)
         m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Delete Directory Tree:", path.c_str());
+    // A mirror that deletes as it scans takes a tree of no selection's
+    // files whole.
+    if (m_Manager->GetProcessMode() == TRV_SYNC_PROCESS_STREAM && m_SyncMode != TRV_SYNC_MODE_STW && !m_HasRules) {
+        int taken = 0;
+        const int done = DeleteTreeAside(context, kept, &taken, error);
+        if (taken)
+            return done;
+    }
     ListingLease lease;
     TRV_Directory* listing = lease.Get();
     uint32_t listError = 0;

@@ -80,11 +80,6 @@ public:
     virtual int DoProcess(uint32_t* error);
     // Compares one directory pair (the parallel scanner schedules it).
     virtual int ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
-    // Deletes a tree only the destination has, below a directory both sides
-    // keep (a one-way mode that deletes; nothing of it is needed for its
-    // parent's comparison): inline, as DeleteDestTree; the parallel scanner
-    // schedules a few such trees at a time as it schedules a pair.
-    virtual int ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
 
 protected:
     int ProcessSyncPair(uint32_t pair, const std::string& source, const std::string& dest, uint32_t* error);
@@ -108,11 +103,14 @@ private:
                      uint64_t device, uint32_t* error);
     int DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
                  uint32_t* error);
-    // inTheWay: the directory stands where the source has a file, whose
-    // copy follows: its tree is deleted here, before that copy, never
-    // handed to another thread.
+    // A tree only the destination has (a one-way mode that deletes) is
+    // deleted here, by the thread that found it: also one that stands where
+    // the source has a file, before that file's copy. Threads deleting side
+    // by side in one file system cost more processor time than the wall
+    // time they save on a disk (ext4, 100,000 files: three threads 0.74 of
+    // one thread's wall time at 1.15 times its processor time).
     int DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
-                   uint32_t* error, bool inTheWay = false);
+                   uint32_t* error);
     // flags and linkTime: the tree's own directory's creation
     // (TRV_SYNC_FLAG_KEEP_LINK, a kept link's time).
     int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error, int32_t flags = 0, uint64_t linkTime = 0);
@@ -125,6 +123,13 @@ private:
     // Deletes a destination-only tree (context: DestPath the tree,
     // SourcePath its source-side counterpart). *kept: something in it stays.
     int DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept, uint32_t* error);
+    // A mirror's deletion of a whole destination-only tree at once, set
+    // aside first (TRV_TreeWalker::RemoveTreeAside): every file logged and
+    // counted as a deletion of the scan's. *taken 0 when the tree cannot be
+    // set aside (the caller goes the usual way); otherwise as
+    // DeleteDirectoryTree.
+    int DeleteTreeAside(tagTRV_SYNC_CONTEXT* context, int* kept, int* taken, uint32_t* error);
+    class AsideTreeSink;
     // The two-way copy back of a destination-only item inside a deleted
     // tree needs its source-side directories first.
     int EnsureSourceDir(tagTRV_SYNC_CONTEXT* context, uint32_t* error);

@@ -12,9 +12,6 @@
 namespace {
 
 constexpr auto kQueueWait = std::chrono::milliseconds(100);
-// Destination-only trees handed to the scan workers at a time; one more
-// is deleted by the thread that found it.
-constexpr uint32_t kParallelTrees = 2;
 
 }  // namespace
 
@@ -63,38 +60,17 @@ int TRV_SyncScannerHP::DoProcess(uint32_t* error)
 
 int TRV_SyncScannerHP::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* /*error*/)
 {
-    Schedule(context, 0);
+    Schedule(context);
     return 1;
 }
 
-int TRV_SyncScannerHP::ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
-{
-    // A few trees at a time: a file system frees the blocks of files
-    // deleted side by side under shared locks, and more threads cost more
-    // processor time than the wall time they save (ext4: three threads 1.1
-    // of one thread's processor time, eleven 1.45). The others are deleted
-    // here, at once.
-    bool scheduled = false;
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (m_TreesScheduled < kParallelTrees) {
-            ++m_TreesScheduled;
-            scheduled = true;
-        }
-    }
-    if (!scheduled)
-        return DeleteDestTree(context, error);
-    Schedule(context, 1);
-    return 1;
-}
-
-void TRV_SyncScannerHP::Schedule(const tagTRV_SYNC_CONTEXT* context, int32_t deleteTree)
+void TRV_SyncScannerHP::Schedule(const tagTRV_SYNC_CONTEXT* context)
 {
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Queue.push_back({context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath,
                            context->Relative, context->SourceDevice, context->SourceInode, context->DestDevice,
-                           context->DestInode, deleteTree});
+                           context->DestInode});
         ++m_Submitted;
         if (m_Submitted - m_Completed > m_MaxPending)
             m_MaxPending = m_Submitted - m_Completed;
@@ -142,14 +118,10 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
                                         request.SourceInode,
                                         request.DestDevice,
                                         request.DestInode};
-            context.InDeletedTree = request.DeleteTree;
             uint32_t compareError = 0;
-            const int ok = request.DeleteTree ? DeleteDestTree(&context, &compareError)
-                                              : CompareDirectories(&context, &compareError);
+            const int ok = CompareDirectories(&context, &compareError);
             std::lock_guard<std::mutex> lock(m_Lock);
             ++m_Completed;
-            if (request.DeleteTree)
-                --m_TreesScheduled;
             if (m_Completed >= m_Submitted && m_Queue.empty())
                 m_Ready.notify_all();
             if (!ok) {
@@ -209,7 +181,6 @@ int TRV_SyncScannerHP::ClearScanQueue()
     m_Queue.clear();
     m_Submitted = 0;
     m_Completed = 0;
-    m_TreesScheduled = 0;
     return 1;
 }
 

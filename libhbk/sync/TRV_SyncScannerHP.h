@@ -34,8 +34,6 @@ public:
     int DoProcess(uint32_t* error) override;
     // Schedules the pair instead of comparing it.
     int ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error) override;
-    // Schedules the tree's deletion the same way.
-    int ProcessDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error) override;
     uint32_t GetMaxPendingScans() override;
 
     // Takes part in the work until every scheduled pair is compared, the
@@ -48,7 +46,7 @@ public:
     int ClearScanQueue();
 
 private:
-    void Schedule(const tagTRV_SYNC_CONTEXT* context, int32_t deleteTree);
+    void Schedule(const tagTRV_SYNC_CONTEXT* context);
 
     std::mutex m_Lock;
     std::condition_variable m_Ready;
@@ -56,8 +54,6 @@ private:
     uint32_t m_Submitted = 0;
     uint32_t m_Completed = 0;
     uint32_t m_MaxPending = 0;
-    // Destination-only trees scheduled and not deleted yet.
-    uint32_t m_TreesScheduled = 0;
     uint32_t m_ScanError = 0;
     int m_ScanFailed = 0;
     std::vector<std::unique_ptr<TRV_SyncScannerHPW>> m_Workers;

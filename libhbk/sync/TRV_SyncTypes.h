@@ -163,7 +163,4 @@ struct tagTRV_SYNC_REQUEST {
     uint64_t SourceInode;
     uint64_t DestDevice;
     uint64_t DestInode;
-    // 1: a destination-only tree to delete (DeleteDestTree), not a pair to
-    // compare.
-    int32_t DeleteTree;
 };

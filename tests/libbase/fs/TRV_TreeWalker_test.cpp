@@ -9,12 +9,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_TreeDelete.h"
+#include "support/BindMount.h"
+#include "support/PrivateMounts.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "text/TRV_Time.h"
 
@@ -399,4 +406,233 @@ TEST(TreeWalkerTest, AReplacementOfAnUnchangedFileKeepsEveryEdit)
             EXPECT_TRUE(names.empty());
         }
     }
+}
+
+// ---- a whole tree set aside and removed
+
+// What the removal told, in its order: "-path" removed, "=path" a mount
+// point kept, "!path" failed, with the sizes of removed files.
+class RecordingSink : public TRV_TreeRemovalSink {
+public:
+    int Removing(const std::string& dir, const char* name, const struct stat&) override
+    {
+        const std::string path = dir + "/" + name;
+        if (path == StopAt)
+            return -1;
+        return path == Keep ? 0 : 1;
+    }
+    int Removed(const std::string& dir, const char* name, const struct stat& entry) override
+    {
+        Told.push_back("-" + dir + "/" + name);
+        if (S_ISREG(entry.st_mode))
+            Bytes += static_cast<uint64_t>(entry.st_size);
+        return 1;
+    }
+    void MountPointKept(const std::string& path) override { Told.push_back("=" + path); }
+    int Failed(const std::string& path, int what, uint32_t error) override
+    {
+        Told.push_back("!" + path);
+        Failures.push_back({what, error});
+        return 1;
+    }
+    bool HasTold(const std::string& line) const { return std::find(Told.begin(), Told.end(), line) != Told.end(); }
+
+    std::string Keep;
+    std::string StopAt;
+    std::vector<std::string> Told;
+    std::vector<std::pair<int, uint32_t>> Failures;
+    uint64_t Bytes = 0;
+};
+
+std::vector<std::string> NamesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        names.push_back(entry.path().lexically_relative(dir).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat LookedAt(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// Everything goes, each file told once with its size, links removed as
+// links (what they lead to outside stays), the directories bottom-up and
+// the tree last; nothing is left under an aside name.
+TEST(TreeWalkerAside, TheTreeGoesWholeAndEachEntryIsTold)
+{
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    for (const char* name : {"root/t/a", "root/t/sub/bb", "root/t/sub/deeper/ccc", "root/keep", "outside/precious"})
+        WriteRemoverFile(tmp, name, std::string(strlen(strrchr(name, '/') + 1), 'x'));
+    fs::create_directory_symlink(tmp / "outside", root + "/t/sub/dirlink");
+    fs::create_symlink(tmp / "outside/precious", root + "/t/filelink");
+    ASSERT_EQ(mkfifo((root + "/t/fifo").c_str(), 0600), 0);
+    const struct stat top = LookedAt(root + "/t");
+    RecordingSink sink;
+    TRV_TreeWalker walker;
+    uint32_t error = 99;
+    EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error),
+              TRV_TREE_ASIDE_REMOVED);
+    EXPECT_EQ(error, TRV_ERR_NONE);
+    EXPECT_EQ(NamesIn(root), std::vector<std::string>{"keep"});
+    EXPECT_EQ(NamesIn(tmp / "outside"), std::vector<std::string>{"precious"});
+    EXPECT_EQ(sink.Bytes, 6u);
+    for (const char* removed : {"/t/a", "/t/sub/bb", "/t/sub/deeper/ccc", "/t/sub/dirlink", "/t/filelink", "/t/fifo",
+                                "/t/sub/deeper", "/t/sub", "/t"})
+        EXPECT_TRUE(sink.HasTold("-" + root + removed)) << removed;
+    EXPECT_EQ(sink.Told.size(), 9u);
+    EXPECT_EQ(sink.Told.back(), "-" + root + "/t");
+    const auto told = [&](const char* path) {
+        return std::find(sink.Told.begin(), sink.Told.end(), "-" + root + path) - sink.Told.begin();
+    };
+    EXPECT_LT(told("/t/sub/deeper/ccc"), told("/t/sub/deeper"));
+    EXPECT_LT(told("/t/sub/deeper"), told("/t/sub"));
+}
+
+std::function<void(int, const char*)> g_TreeAsideStep;
+
+void AtTreeAside(int dirFd, const char* asideName)
+{
+    if (g_TreeAsideStep)
+        g_TreeAsideStep(dirFd, asideName);
+}
+
+// What may change around a tree being removed: the tree swapped for a link
+// before it is set aside, a directory inside swapped for a link once it is,
+// an entry the caller keeps, a stop, the tree's name taken while it is
+// aside, another user's file in a sticky directory. Nothing outside is
+// reached, what stays is back under the tree's name (or, its name taken,
+// under the aside name, said).
+TEST(TreeWalkerAside, WhatChangesOrStaysIsNeverLost)
+{
+    enum class Change { SwappedBefore, InnerLink, Keep, Stop, NameTaken, Sticky };
+    struct Case {
+        const char* What;
+        Change How;
+        int Result;
+        std::vector<std::string> Left;  // below root, sorted
+    };
+    const Case cases[] = {
+        {"the tree swapped for a link first", Change::SwappedBefore, TRV_TREE_ASIDE_NOT_SET,
+         {"old", "old/f", "old/sub", "old/sub/g", "t"}},
+        {"a directory inside swapped for a link", Change::InnerLink, TRV_TREE_ASIDE_REMOVED, {}},
+        {"an entry kept", Change::Keep, TRV_TREE_ASIDE_KEPT, {"t", "t/sub", "t/sub/g"}},
+        {"a stop", Change::Stop, TRV_TREE_ASIDE_STOPPED, {"t", "t/sub", "t/sub/g"}},
+        {"the name taken while aside", Change::NameTaken, TRV_TREE_ASIDE_KEPT, {"t", "t/new"}},
+        {"another user's file in a sticky directory", Change::Sticky, TRV_TREE_ASIDE_KEPT,
+         {"t", "t/sub", "t/sub/g"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir tmp;
+        const std::string root = tmp / "root";
+        WriteRemoverFile(tmp, "root/t/f", "f");
+        WriteRemoverFile(tmp, "root/t/sub/g", "g");
+        WriteRemoverFile(tmp, "outside/precious", "p");
+        const struct stat top = LookedAt(root + "/t");
+        RecordingSink sink;
+        std::string asideSeen;
+        g_TreeAsideStep = [&](int, const char* aside) {
+            asideSeen = aside;
+            if (c.How == Change::InnerLink) {
+                fs::rename(root + "/" + aside + "/sub", tmp / "moved");
+                fs::create_directory_symlink(tmp / "outside", root + "/" + aside + "/sub");
+            } else if (c.How == Change::NameTaken) {
+                fs::create_directories(root + "/t");
+                WriteRemoverFile(tmp, "root/t/new", "n");
+            }
+        };
+        if (c.How == Change::SwappedBefore) {
+            fs::rename(root + "/t", root + "/old");
+            fs::create_directory_symlink(tmp / "outside", root + "/t");
+        } else if (c.How == Change::Keep || c.How == Change::NameTaken) {
+            sink.Keep = root + "/t/sub/g";
+        } else if (c.How == Change::Stop) {
+            sink.StopAt = root + "/t/sub/g";
+        } else if (c.How == Change::Sticky) {
+            ASSERT_EQ(chmod((root + "/t/sub").c_str(), 01777), 0);
+            if (geteuid() != 0)
+                GTEST_SKIP() << "giving a file to another user needs root";
+            ASSERT_EQ(lchown((root + "/t/sub/g").c_str(), 65534, 65534), 0);
+        }
+        TRV_TreeWalker::SetAsideHookForTest(&AtTreeAside);
+        TRV_TreeWalker walker;
+        uint32_t error = 0;
+        const int result =
+            walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error);
+        TRV_TreeWalker::SetAsideHookForTest(nullptr);
+        g_TreeAsideStep = nullptr;
+        EXPECT_EQ(result, c.Result);
+        std::vector<std::string> left = NamesIn(root);
+        if (c.How == Change::NameTaken) {
+            // The tree stays under the aside name, and says so.
+            ASSERT_FALSE(asideSeen.empty());
+            EXPECT_TRUE(sink.HasTold("!" + root + "/" + asideSeen));
+            EXPECT_EQ(left, (std::vector<std::string>{asideSeen, asideSeen + "/sub", asideSeen + "/sub/g", "t",
+                                                      "t/new"}));
+        } else {
+            EXPECT_EQ(left, c.Left);
+        }
+        EXPECT_EQ(NamesIn(tmp / "outside"), std::vector<std::string>{"precious"});
+        if (c.How == Change::SwappedBefore)
+            EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+        if (c.How == Change::InnerLink)
+            EXPECT_EQ(NamesIn(tmp / "moved"), std::vector<std::string>{"g"});
+        if (c.How == Change::Sticky) {
+            ASSERT_EQ(sink.Failures.size(), 1u);
+            EXPECT_EQ(sink.Failures[0], std::make_pair(static_cast<int>(TRV_TREE_FAILED_FILE),
+                                                       static_cast<uint32_t>(EPERM)));
+        }
+    }
+}
+
+// Mounts inside the tree (a bind-mounted file, a bind-mounted directory, a
+// memory file system) keep all they show and are told; the tree comes back
+// under its name holding them and the directories on their way, nothing
+// else. A tree that is a mount point itself is not set aside.
+TEST(TreeWalkerAside, MountPointsInsideAreKept)
+{
+    PrivateMounts own;
+    if (!own.Active())
+        GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    for (const char* name : {"root/t/bf.txt", "root/t/plain", "root/t/sub/p2", "other/o.txt", "precious", "src/s"})
+        WriteRemoverFile(tmp, name, "data");
+    fs::create_directories(root + "/t/sub/bnd");
+    fs::create_directories(root + "/m");
+    BindMount file(tmp / "precious", root + "/t/bf.txt");
+    BindMount dir(tmp / "other", root + "/t/sub/bnd");
+    ScratchMount memory(root + "/t/mnt");
+    BindMount whole(tmp / "src", root + "/m");
+    ASSERT_TRUE(file.Mounted() && dir.Mounted() && memory.Mounted() && whole.Mounted()) << strerror(file.Error());
+    tmp.WriteFile("root/t/mnt/m.txt", "memory");
+
+    const struct stat top = LookedAt(root + "/t");
+    RecordingSink sink;
+    TRV_TreeWalker walker;
+    uint32_t error = 0;
+    EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error),
+              TRV_TREE_ASIDE_KEPT);
+    EXPECT_EQ(NamesIn(root + "/t"), (std::vector<std::string>{"bf.txt", "mnt", "mnt/m.txt", "sub", "sub/bnd",
+                                                             "sub/bnd/o.txt"}));
+    for (const char* kept : {"/t/bf.txt", "/t/sub/bnd", "/t/mnt"})
+        EXPECT_TRUE(sink.HasTold("=" + root + kept)) << kept;
+    EXPECT_TRUE(sink.Failures.empty());
+    EXPECT_EQ(ReadWholeFile(tmp / "precious"), "data");
+    EXPECT_EQ(ReadWholeFile(tmp / "other/o.txt"), "data");
+
+    const struct stat mounted = LookedAt(root + "/m");
+    RecordingSink untouched;
+    EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/m").c_str(), mounted.st_dev, mounted.st_ino, &untouched,
+                                     &error),
+              TRV_TREE_ASIDE_NOT_SET);
+    EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+    EXPECT_TRUE(untouched.Told.empty());
+    EXPECT_EQ(NamesIn(root + "/m"), std::vector<std::string>{"s"});
 }

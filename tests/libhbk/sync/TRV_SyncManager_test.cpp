@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -491,6 +492,7 @@ void ExchangeForLinkOnce(int, const char*)
 struct ExchangedLevel {
     const char* What;
     const char* Exchanged;  // below D: the directory exchanged for a link
+    bool SourceHasFilesDir; // else the files' directory is a tree only D has, removed whole
 };
 
 }  // namespace
@@ -498,21 +500,24 @@ struct ExchangedLevel {
 // A mirror deleting the files of a directory, one walker kept from one
 // deletion to the next: the directory of the files, or one above it, is
 // exchanged for a link to a tree outside between two deletions of the same
-// run. Nothing the link leads to is deleted (files of the same names and
-// sizes there) and the link stays. The same with the parallel scanner,
-// whose scan workers delete the trees only the destination has.
+// run; or, where the files' directory is a tree only the destination has,
+// the directory above it is exchanged once the tree is set aside. Nothing
+// the link leads to is deleted (files of the same names and sizes there)
+// and the link stays. The same with the parallel scanner.
 TEST(SyncManagerDeletions, ADirectoryExchangedForALinkBetweenTwoDeletionsLeadsNowhere)
 {
     for (const uint32_t scanMode : {0u, 1u}) {
-        for (const ExchangedLevel& c : {ExchangedLevel{"the files' directory", "top/sub"},
-                                        ExchangedLevel{"a directory above them", "top"}}) {
+        for (const ExchangedLevel& c :
+             {ExchangedLevel{"the files' directory", "top/sub", true},
+              ExchangedLevel{"a directory above them", "top", true},
+              ExchangedLevel{"the directory above a tree set aside", "top", false}}) {
             SCOPED_TRACE(std::string(c.What) + (scanMode ? ", parallel scanner" : ", sequential scanner"));
             TempDir tmp;
             const std::string s = tmp / "S";
             const std::string d = tmp / "D";
             WriteSyncFile(s + "/keep.txt", "keep");
             WriteSyncFile(d + "/keep.txt", "keep");
-            std::filesystem::create_directories(s + "/top");
+            std::filesystem::create_directories(c.SourceHasFilesDir ? s + "/top/sub" : s + "/top");
             for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
                 WriteSyncFile(d + "/top/sub/" + name, "mirror");
                 // The same names and sizes where the link leads, either way.
@@ -544,5 +549,71 @@ TEST(SyncManagerDeletions, ADirectoryExchangedForALinkBetweenTwoDeletionsLeadsNo
             for (const std::string& entry : ListSyncTree(tmp / "link"))
                 EXPECT_EQ(entry.back(), '/') << entry;
         }
+    }
+}
+
+// A tree only the destination has, deleted whole by the mirror that
+// scans it (with either scanner): every file and directory goes, each is
+// in the sync log as a deletion that succeeded (the directories after
+// their files) and counted in the run's figures; a link inside is removed
+// as a link (its target outside stays); nothing stays under an aside name.
+TEST(SyncManagerDeletions, ATreeOnlyTheDestinationHasGoesWholeAndIsLoggedEntryByEntry)
+{
+    for (const uint32_t scanMode : {0u, 1u}) {
+        SCOPED_TRACE(scanMode ? "parallel scanner" : "sequential scanner");
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/keep.txt", "keep");
+        WriteSyncFile(d + "/keep.txt", "keep");
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"only/a.txt", "aaa"}, {"only/sub/b.txt", "bbbbb"}, {"only/sub/deeper/c.txt", "c"}, {"only/empty.txt", ""}};
+        for (const auto& [name, content] : files)
+            WriteSyncFile(d + "/" + name, content);
+        WriteSyncFile(tmp / "O/precious.txt", "precious");
+        std::filesystem::create_directory_symlink(tmp / "O", d + "/only/sub/link");
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        operation->GetProcessOptions()->SetDirScanMode(scanMode);
+        operation->GetProcessOptions()->SetDirScanThreads(3);
+        std::filesystem::create_directories(tmp / "logs");
+        operation->SetSaveSyncLog(1);
+        operation->SetSyncLogDirectory((tmp / "logs").c_str());
+        EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+
+        EXPECT_EQ(ListSyncTree(d), std::vector<std::string>{"keep.txt=keep"});
+        EXPECT_EQ(ListSyncTree(tmp / "O"), std::vector<std::string>{"precious.txt=precious"});
+        EXPECT_EQ(manager.GetSyncFiles(), 5u);
+        EXPECT_EQ(manager.GetSyncSpace(), 9u);
+        std::string log;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp / "logs"))
+            log += ReadSyncFile(entry.path().string());
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; at < log.size(); at = end + 1) {
+            end = log.find('\n', at);
+            if (end == std::string::npos)
+                end = log.size();
+            lines.push_back(log.substr(at, end - at));
+        }
+        const auto lineOf = [&](const std::string& path, const char* what) -> long {
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].find(what) != std::string::npos && lines[i].size() >= path.size() &&
+                    lines[i].compare(lines[i].size() - path.size(), path.size(), path) == 0)
+                    return static_cast<long>(i);
+            return -1;
+        };
+        for (const auto& [name, content] : files) {
+            EXPECT_GE(lineOf(d + "/" + name, "Delete File"), 0) << name << "\n" << log;
+            EXPECT_NE(lines[static_cast<size_t>(std::max(lineOf(d + "/" + name, "Delete File"), 0L))].find("READY"),
+                      std::string::npos);
+        }
+        EXPECT_GE(lineOf(d + "/only/sub/link", "Delete File"), 0) << log;
+        for (const char* dir : {"/only/sub/deeper", "/only/sub", "/only"})
+            EXPECT_GE(lineOf(d + dir, "Delete Directory"), 0) << dir << "\n" << log;
+        EXPECT_LT(lineOf(d + "/only/sub/deeper/c.txt", "Delete File"),
+                  lineOf(d + "/only/sub/deeper", "Delete Directory"));
+        EXPECT_LT(lineOf(d + "/only/sub", "Delete Directory"), lineOf(d + "/only", "Delete Directory"));
+        EXPECT_EQ(log.find(".hbk-deleting"), std::string::npos) << log;
     }
 }
