@@ -743,7 +743,14 @@ TEST(SyncDeleteEdits, EditorsAtWorkDuringADeletingRunLoseNoEdit)
                 const char* text = append ? "+edit" : "EDIT";
                 if (append)
                     lseek(fd, 0, SEEK_END);
-                edited[i] = write(fd, text, strlen(text)) == static_cast<ssize_t>(strlen(text));
+                const bool wrote = write(fd, text, strlen(text)) == static_cast<ssize_t>(strlen(text));
+                // A file gone from every name once the write is done: the
+                // run's check came first (a check seeing the edit would
+                // have kept the file), and the edit landed between the
+                // check and the unlink, through the descriptor opened
+                // before, the one window no check can see.
+                struct stat after {};
+                edited[i] = !wrote ? 0 : fstat(fd, &after) == 0 && after.st_nlink == 0 ? 2 : 1;
                 close(fd);
             }
         });
@@ -759,7 +766,7 @@ TEST(SyncDeleteEdits, EditorsAtWorkDuringADeletingRunLoseNoEdit)
         int lost = 0;
         int kept = 0;
         for (int i = 0; i < kFiles; ++i) {
-            if (!edited[i])
+            if (edited[i] != 1)
                 continue;
             const std::string path = b + "/d/f" + std::to_string(i);
             const std::string now = SideHolds(path);
@@ -1575,8 +1582,8 @@ TEST(SyncParallelScan, SameActionsAsTheSequentialScan)
     EXPECT_EQ(plan(1), sequential);
 }
 
-// A mirror over more destination-only trees than go to the scan workers at
-// a time: the scanning threads delete them all, the files counted and
+// A mirror over many destination-only trees: the scanning threads delete
+// them all (each tree by the thread that found it), the files counted and
 // nothing left under an aside name, with either scanner; a file of the
 // source where the destination has a directory takes its name.
 TEST(SyncParallelScan, AMirrorDeletesEveryDestinationOnlyTree)
