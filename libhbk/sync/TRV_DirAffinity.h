@@ -16,11 +16,18 @@
 // directory of many files still spreads over the workers, each at most a
 // backlog behind the queue, so that no wall time is lost to a large
 // directory. Large files are not claimed at all (their copy, not their
-// entry, is the cost): the caller copies them where it took them.
+// entry, is the cost): the caller copies them where it took them, as long
+// as fewer large copies than its slots (half the workers) are at work;
+// else the file waits for the next of those copies to end (StartLarge,
+// TakeLarge), or for a worker that finds the queue empty. The other
+// workers go on with the small files meanwhile: a tree whose large files
+// come early (or all at once) would otherwise have every worker waiting on
+// the disk for them while the small files wait in the queue, the one after
+// the other instead of side by side.
 //
 // Items are the caller's; the object only keeps pointers between Claim and
-// TakeHanded. Threads: any; one lock inside, held for a few
-// steps.
+// TakeHanded, and between StartLarge and TakeLarge. Threads: any; one lock
+// inside, held for a few steps.
 #pragma once
 
 #include <algorithm>
@@ -39,8 +46,11 @@ constexpr uint32_t TRV_DIR_AFFINITY_BACKLOG = 128;
 template <typename Item>
 class TRV_DirAffinity {
 public:
-    explicit TRV_DirAffinity(uint32_t workers, uint32_t backlog = TRV_DIR_AFFINITY_BACKLOG)
-        : m_Workers(workers), m_Backlog(backlog)
+    // largeSlots: large copies at work at once (0: half the workers, at
+    // least one).
+    explicit TRV_DirAffinity(uint32_t workers, uint32_t backlog = TRV_DIR_AFFINITY_BACKLOG, uint32_t largeSlots = 0)
+        : m_Workers(workers), m_Backlog(backlog),
+          m_LargeSlots(largeSlots ? largeSlots : std::max<uint32_t>(1, workers / 2))
     {
     }
     TRV_DirAffinity(const TRV_DirAffinity&) = delete;
@@ -117,6 +127,45 @@ public:
         LetGo(worker);
     }
 
+    // A worker took item, a large file: 1 when it copies it now (it has a
+    // slot until it calls TakeLarge(1)), 0 when every slot is at work: the
+    // item waits for TakeLarge.
+    int StartLarge(Item* item)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_LargeActive < m_LargeSlots) {
+            ++m_LargeActive;
+            return 1;
+        }
+        try {
+            m_Waiting.push_back(item);
+        } catch (const std::bad_alloc&) {
+            ++m_LargeActive;
+            return 1;
+        }
+        return 0;
+    }
+
+    // A worker's large copy ended (ended 1), or a worker with nothing else
+    // to do asks (ended 0): the oldest large file that waits, which it
+    // copies in a slot of its own (the ended copy's), or none (the ended
+    // copy's slot is free). Items left waiting when the workers stop stay
+    // the caller's.
+    Item* TakeLarge(int ended)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_Waiting.empty()) {
+            if (ended && m_LargeActive)
+                --m_LargeActive;
+            return nullptr;
+        }
+        Item* next = m_Waiting.front();
+        m_Waiting.pop_front();
+        if (!ended)
+            ++m_LargeActive;
+        return next;
+    }
+
 private:
     struct Entry {
         uint64_t Key;
@@ -145,4 +194,7 @@ private:
     std::vector<Slot> m_Workers;
     std::unordered_map<uint64_t, uint32_t> m_Holders;
     uint32_t m_Backlog;
+    uint32_t m_LargeSlots;
+    uint32_t m_LargeActive = 0;
+    std::deque<Item*> m_Waiting;
 };

@@ -88,21 +88,31 @@ uint32_t TRV_SyncWorker::ThreadFunc()
     const int abortOnErrors = user && user->GetAdvancedOption("Abort Operation if Too Many Errors") ? 1 : 0;
     TRV_DirAffinity<tagTRV_SYNC_ACTION>* affinity = m_Manager->GetDirAffinity();
     const uint32_t self = static_cast<uint32_t>(m_WorkerIndex);
+    tagTRV_SYNC_ACTION* nextLarge = nullptr;
     while (GetStopEvent()->Wait(0) != 1) {
-        // First a file another worker handed over for a directory this one
-        // holds; when there is none, it holds none any more and takes from
-        // the queue.
-        tagTRV_SYNC_ACTION* action = nullptr;
-        const int handed = affinity && affinity->TakeHanded(self, &action, 1) ? 1 : 0;
-        if (!handed && (!m_Manager->PopWorkerAction(&action, 100) || !action)) {
+        // The large file that waited for the copy this worker ended; else a
+        // file another worker handed over for a directory this one holds;
+        // when there is none, it holds none any more and takes from the
+        // queue, and with the queue empty a large file that waits.
+        tagTRV_SYNC_ACTION* action = nextLarge;
+        nextLarge = nullptr;
+        int waited = action ? 1 : 0;
+        const int handed = !action && affinity && affinity->TakeHanded(self, &action, 1) ? 1 : 0;
+        if (!action && (!m_Manager->PopWorkerAction(&action, 0) || !action) && affinity &&
+            (action = affinity->TakeLarge(0)) != nullptr)
+            waited = 1;
+        if (!action && (!m_Manager->PopWorkerAction(&action, 100) || !action)) {
             m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
             continue;
         }
         if (action->ActionType == TRV_SYNC_ACTION_CANCEL)
             break;
+        const int large = IsLargeCopy(action);
         // A small file for a directory another worker makes entries in goes
-        // to that worker.
-        if (affinity && !handed && !IsLargeCopy(action) && !affinity->Claim(self, TargetDirKey(action), action))
+        // to that worker; a large file waits while half the workers copy
+        // large files, the others going on with the small ones.
+        if (affinity && !handed && !waited &&
+            (large ? !affinity->StartLarge(action) : !affinity->Claim(self, TargetDirKey(action), action)))
             continue;
         const uint64_t started = TRV_GetTickCountUs();
         if (action->ActionType != TRV_SYNC_ACTION_COPY_TO_DEST && action->ActionType != TRV_SYNC_ACTION_COPY_TO_SRC &&
@@ -154,6 +164,8 @@ uint32_t TRV_SyncWorker::ThreadFunc()
                 speed = static_cast<double>(bytes) / 1048576.0 / seconds;
         }
         m_Manager->ReleaseAction(action, ok, bytes, seconds, speed);
+        if (affinity && large)
+            nextLarge = affinity->TakeLarge(1);
         if (!ok) {
             if (abortOnErrors && user && m_Manager->GetErrorFiles() > user->GetMaxTotalErrors()) {
                 m_Manager->AbortRun(TRV_ERR_TOO_MANY_ERRORS);

@@ -1,8 +1,9 @@
 // Which worker makes a directory's entries: a file of a directory another
 // worker holds goes to that worker, a holder with a full backlog passes the
-// directory on, a worker that ends takes nothing more, and workers that
-// take files from one queue together do every file once and never two at
-// once in one directory.
+// directory on, a worker that ends takes nothing more, a large file waits
+// while every slot for large copies is at work, and workers that take files
+// from one queue together do every file once and never two at once in one
+// directory.
 #include "sync/TRV_DirAffinity.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace {
 struct File {
     uint64_t Dir;
     int Done = 0;
+    int Large = 0;
 };
 
 // What TakeHanded gives, as the directories of the files.
@@ -103,6 +105,37 @@ TEST(DirAffinity, AWorkerThatLeftGetsNothingMore)
     EXPECT_EQ(affinity.Claim(5, 4, &a), 1);
 }
 
+TEST(DirAffinity, ALargeFileWaitsForAFreeSlot)
+{
+    TRV_DirAffinity<File> affinity(4, TRV_DIR_AFFINITY_BACKLOG, 2);
+    std::vector<File> large(5, File{1, 0, 1});
+    EXPECT_EQ(affinity.StartLarge(&large[0]), 1);
+    EXPECT_EQ(affinity.StartLarge(&large[1]), 1);
+    // Both slots at work: the next two wait, oldest first.
+    EXPECT_EQ(affinity.StartLarge(&large[2]), 0);
+    EXPECT_EQ(affinity.StartLarge(&large[3]), 0);
+    // The copy that ends takes the next in its slot.
+    EXPECT_EQ(affinity.TakeLarge(1), &large[2]);
+    // A worker with nothing else to do takes one too, in a slot more.
+    EXPECT_EQ(affinity.TakeLarge(0), &large[3]);
+    EXPECT_EQ(affinity.TakeLarge(0), nullptr);
+    // Three at work: one ending frees no slot yet, two do.
+    EXPECT_EQ(affinity.TakeLarge(1), nullptr);
+    EXPECT_EQ(affinity.StartLarge(&large[4]), 0);
+    EXPECT_EQ(affinity.TakeLarge(1), &large[4]);
+    EXPECT_EQ(affinity.TakeLarge(1), nullptr);
+    EXPECT_EQ(affinity.TakeLarge(1), nullptr);
+    EXPECT_EQ(affinity.StartLarge(&large[0]), 1);
+    // By default half the workers copy large files at once.
+    TRV_DirAffinity<File> halves(5);
+    EXPECT_EQ(halves.StartLarge(&large[0]), 1);
+    EXPECT_EQ(halves.StartLarge(&large[1]), 1);
+    EXPECT_EQ(halves.StartLarge(&large[2]), 0);
+    TRV_DirAffinity<File> one(1);
+    EXPECT_EQ(one.StartLarge(&large[0]), 1);
+    EXPECT_EQ(one.StartLarge(&large[1]), 0);
+}
+
 // Workers taking from one queue as the copy workers do: every file done
 // once, and (the backlog never full) one directory never done by two at
 // once.
@@ -163,3 +196,56 @@ TEST(DirAffinity, WorkersOfOneQueueDoEveryFileOnceADirectoryAlone)
 }
 
 }  // namespace
+
+// Large files among the small ones, taken as the synchronization's workers
+// take them: none is left waiting when the queue is done, however the
+// copies end.
+TEST(DirAffinity, EveryLargeFileThatWaitedIsCopied)
+{
+    constexpr uint32_t kWorkers = 6;
+    std::vector<File> files;
+    for (uint32_t i = 0; i < 3000; ++i)
+        files.push_back(File{1 + i % 7, 0, i % 5 == 0 ? 1 : 0});
+    TRV_DirAffinity<File> affinity(kWorkers);
+    std::mutex queueLock;
+    size_t next = 0;
+    auto pop = [&]() -> File* {
+        std::lock_guard<std::mutex> lock(queueLock);
+        return next < files.size() ? &files[next++] : nullptr;
+    };
+    auto work = [&](uint32_t self) {
+        File* nextLarge = nullptr;
+        for (;;) {
+            File* file = nextLarge;
+            nextLarge = nullptr;
+            int waited = file ? 1 : 0;
+            const int handed = !file && affinity.TakeHanded(self, &file, 1) ? 1 : 0;
+            if (!file && !(file = pop()) && (file = affinity.TakeLarge(0)) != nullptr)
+                waited = 1;
+            if (!file)
+                break;
+            if (!handed && !waited &&
+                (file->Large ? !affinity.StartLarge(file) : !affinity.Claim(self, file->Dir, file)))
+                continue;
+            ++file->Done;
+            std::this_thread::yield();
+            if (file->Large)
+                nextLarge = affinity.TakeLarge(1);
+        }
+        affinity.Leave(self);
+        File* left[4];
+        while (const uint32_t n = affinity.TakeHanded(self, left, 4)) {
+            for (uint32_t i = 0; i < n; ++i)
+                ++left[i]->Done;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (uint32_t w = 0; w < kWorkers; ++w)
+        threads.emplace_back(work, w);
+    for (std::thread& thread : threads)
+        thread.join();
+    // What still waited when the last worker ended (none may).
+    EXPECT_EQ(affinity.TakeLarge(0), nullptr);
+    for (const File& file : files)
+        ASSERT_EQ(file.Done, 1);
+}
