@@ -1443,6 +1443,12 @@ public:
         // The path is only said of a file that stays.
         manager->FinishTreeFileDeletion(&action, dir, std::string(), 1, TRV_ERR_NONE);
         m_Scanner->m_Report->AddTotals(size);
+        // The file delay between every two files; without one the pause
+        // and the stop are looked at every few files (a millisecond or so
+        // of deletions), not each time.
+        if (!m_Scanner->m_FileDelay && ++m_SinceLook < kFilesBetweenLooks)
+            return 1;
+        m_SinceLook = 0;
         return m_Scanner->StopWait(&m_Error) ? 1 : -1;
     }
 
@@ -1515,8 +1521,11 @@ private:
         action->FileInode = static_cast<uint64_t>(entry.st_ino);
     }
 
+    static constexpr uint32_t kFilesBetweenLooks = 32;
+
     TRV_SyncScanner* m_Scanner;
     uint32_t m_Error = 0;
+    uint32_t m_SinceLook = 0;
     std::string m_LastDir;
     int32_t m_LastDirId = -1;
 };
