@@ -12,6 +12,11 @@
 namespace {
 
 constexpr auto kQueueWait = std::chrono::milliseconds(100);
+// A scan worker with nothing to compare sleeps until a pair is queued, the
+// scan fails or the workers stop (each of which wakes it); the limit only
+// bounds a wait nothing woke. An idle thread that woke ten times a second
+// cost as much processor time as a few percent of a mirror's deletions.
+constexpr auto kIdleWorkerWait = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -94,10 +99,15 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
             // Woken by a directory queued, a failure, or (the thread that
             // waits for the end) the last directory done: the scan's end is
             // then seen at once, not at the end of the wait.
-            if (m_Queue.empty())
-                m_Ready.wait_for(lock, kQueueWait, [this, atEnd] {
-                    return !m_Queue.empty() || m_ScanFailed || (atEnd && m_Completed >= m_Submitted);
+            if (m_Queue.empty() && atEnd)
+                m_Ready.wait_for(lock, kQueueWait, [this] {
+                    return !m_Queue.empty() || m_ScanFailed || m_Completed >= m_Submitted;
                 });
+            else if (m_Queue.empty())
+                m_Ready.wait_for(lock, kIdleWorkerWait,
+                                 [this] { return !m_Queue.empty() || m_ScanFailed || m_Stopping; });
+            if (!atEnd && m_Queue.empty() && m_Stopping)
+                return 1;
             if (!m_Queue.empty()) {
                 request = std::move(m_Queue.front());
                 m_Queue.pop_front();
@@ -152,6 +162,10 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
 
 int TRV_SyncScannerHP::StartScanWorkers()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Stopping = 0;
+    }
     const uint32_t count = m_Operation->GetProcessOptions()->GetDirScanThreads();
     for (uint32_t i = 0; i < count; ++i) {
         auto worker = std::make_unique<TRV_SyncScannerHPW>(this);
@@ -166,6 +180,12 @@ int TRV_SyncScannerHP::StartScanWorkers()
 
 int TRV_SyncScannerHP::StopScanWorkers()
 {
+    // Said under the lock: a worker about to wait sees it, one waiting is
+    // woken.
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Stopping = 1;
+    }
     for (auto& worker : m_Workers)
         worker->GetStopEvent()->Set();
     m_Ready.notify_all();

@@ -56,5 +56,7 @@ private:
     uint32_t m_MaxPending = 0;
     uint32_t m_ScanError = 0;
     int m_ScanFailed = 0;
+    // The workers are told to stop (StopScanWorkers).
+    int m_Stopping = 0;
     std::vector<std::unique_ptr<TRV_SyncScannerHPW>> m_Workers;
 };

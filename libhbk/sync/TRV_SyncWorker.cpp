@@ -33,6 +33,11 @@
 namespace {
 
 constexpr uint32_t kOpSync = 10;  // process-log operation "SYNC"
+// A worker with nothing to copy sleeps until an action is queued (the run's
+// end queues one that ends each worker); the limit only bounds a wait
+// nothing woke. Fifteen workers that woke ten times a second cost as much
+// processor time as a few percent of a mirror's deletions.
+constexpr uint32_t kIdleWait = 2000;
 
 tagTRV_COPY_ROUTINE_SETUP SyncSetup(const TRV_SyncOperation* operation)
 {
@@ -101,7 +106,7 @@ uint32_t TRV_SyncWorker::ThreadFunc()
         if (!action && (!m_Manager->PopWorkerAction(&action, 0) || !action) && affinity &&
             (action = affinity->TakeLarge(0)) != nullptr)
             waited = 1;
-        if (!action && (!m_Manager->PopWorkerAction(&action, 100) || !action)) {
+        if (!action && (!m_Manager->PopWorkerAction(&action, kIdleWait) || !action)) {
             m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
             continue;
         }
