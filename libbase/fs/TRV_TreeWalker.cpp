@@ -150,6 +150,19 @@ int IsUnchangedAt(int dirFd, const char* name, const tagTRV_TREE_FILE_CHECK* che
            (!times || HasScannedTimes(now, times, withChange));
 }
 
+// The name an entry is renamed aside to in its own directory: this
+// process's, a new one each time.
+void MakeAsideName(char (&aside)[64])
+{
+    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(TRV_GetCurrentProcessId()),
+             g_AsideNumber.fetch_add(1) + 1);
+}
+
+// The error of a directory's removal that failed with osError.
+uint32_t DirRemoveError(int osError)
+{
+    return osError == ENOTEMPTY || osError == EEXIST ? TRV_ERR_DIR_NOT_EMPTY : TRV_TranslateOsError(osError);
+}
 
 }  // namespace
 
@@ -406,8 +419,7 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     // Aside first: a program that opens the file by its name from now on
     // no longer finds it, and what it wrote before shows in the check.
     char aside[64];
-    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(TRV_GetCurrentProcessId()),
-             g_AsideNumber.fetch_add(1) + 1);
+    MakeAsideName(aside);
     if (renameat2(dirFd, name, dirFd, aside, RENAME_NOREPLACE) != 0) {
         const int osError = errno;
         if (osError != EINVAL && osError != ENOSYS)
@@ -491,6 +503,38 @@ int ReadAsideEntries(AsideFrame& frame)
     return osError;
 }
 
+// Opens the directory name of the one open as parentFd without following
+// a link, as the directory looked at (own), reads its listing and puts it
+// on the stack (the listing's error in *readError, what was read before it
+// kept). 1, or 0 with the error when it cannot be opened or is another.
+int PushAsideFrame(std::vector<AsideFrame>* stack, int parentFd, const char* name, std::string shown,
+                   const struct stat& own, uint32_t* openError, int* readError)
+{
+    const int fd = TRV_BeneathResolver::OpenStep(parentFd, name, O_RDONLY);
+    if (fd < 0) {
+        *openError = WalkerOpenError(errno);
+        return 0;
+    }
+    struct stat opened {};
+    DIR* listing = nullptr;
+    if (fstat(fd, &opened) != 0) {
+        *openError = TRV_TranslateOsError(errno);
+    } else if (opened.st_dev != own.st_dev || opened.st_ino != own.st_ino) {
+        *openError = TRV_ERR_DIR_CHANGED;
+    } else if (!(listing = fdopendir(fd))) {
+        *openError = TRV_TranslateOsError(errno);
+    }
+    if (!listing) {
+        close(fd);
+        return 0;
+    }
+    stack->push_back({fd, listing, name, std::move(shown), own, false, {}, {}, 0});
+    *readError = ReadAsideEntries(stack->back());
+    if (*readError)
+        stack->back().Kept = true;
+    return 1;
+}
+
 void CloseAsideFrame(AsideFrame& frame)
 {
     if (frame.Listing)
@@ -540,8 +584,7 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
     if (!MayRemove(top, error))
         return TRV_TREE_ASIDE_NOT_SET;
     char aside[64];
-    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(TRV_GetCurrentProcessId()),
-             g_AsideNumber.fetch_add(1) + 1);
+    MakeAsideName(aside);
     if (renameat2(parentFd, name, parentFd, aside, RENAME_NOREPLACE) != 0) {
         WalkerFail(error, TRV_TranslateOsError(errno));
         return TRV_TREE_ASIDE_NOT_SET;
@@ -557,24 +600,13 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
     // The tree's top, as it was looked at before the rename: a directory
     // put under the aside name in the meantime is not entered.
     {
-        const int fd = TRV_BeneathResolver::OpenStep(parentFd, aside, O_RDONLY);
-        struct stat own {};
-        DIR* listing = nullptr;
-        if (fd >= 0 && fstat(fd, &own) == 0 && own.st_dev == top.st_dev && own.st_ino == top.st_ino)
-            listing = fdopendir(fd);
-        if (!listing) {
-            const uint32_t code = fd < 0 || own.st_ino == top.st_ino ? TRV_TranslateOsError(errno)
-                                                                     : TRV_ERR_DIR_CHANGED;
-            if (fd >= 0)
-                close(fd);
-            stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, code) < 0;
+        uint32_t openError = 0;
+        int readError = 0;
+        if (!PushAsideFrame(&stack, parentFd, aside, path, top, &openError, &readError)) {
+            stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, openError) < 0;
             kept = true;
-        } else {
-            stack.push_back({fd, listing, aside, path, top, false, {}, {}, 0});
-            if (const int osError = ReadAsideEntries(stack.back())) {
-                stack.back().Kept = true;
-                stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(osError)) < 0;
-            }
+        } else if (readError) {
+            stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(readError)) < 0;
         }
     }
     while (!stack.empty()) {
@@ -596,9 +628,7 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
             }
             if (unlinkat(below.Fd, done.Name.c_str(), AT_REMOVEDIR) != 0) {
                 below.Kept = true;
-                const uint32_t code = errno == ENOTEMPTY || errno == EEXIST ? TRV_ERR_DIR_NOT_EMPTY
-                                                                            : TRV_TranslateOsError(errno);
-                stopped = sink->Failed(done.Shown, TRV_TREE_FAILED_DIR, code) < 0;
+                stopped = sink->Failed(done.Shown, TRV_TREE_FAILED_DIR, DirRemoveError(errno)) < 0;
                 continue;
             }
             stopped = sink->Removed(below.Shown, done.Name.c_str(), done.Own) < 0;
@@ -641,24 +671,16 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
             continue;
         }
         if (isDir) {
-            const int fd = TRV_BeneathResolver::OpenStep(frame.Fd, entryName, O_RDONLY);
-            struct stat own {};
-            DIR* listing = nullptr;
-            if (fd >= 0 && fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino)
-                listing = fdopendir(fd);
-            if (!listing) {
-                const uint32_t openCode = fd < 0 ? WalkerOpenError(errno) : TRV_ERR_DIR_CHANGED;
-                if (fd >= 0)
-                    close(fd);
-                frame.Kept = true;
-                stopped = sink->Failed(JoinShown(frame.Shown, entryName), TRV_TREE_FAILED_LIST, openCode) < 0;
-                continue;
-            }
+            // The frame is the stack's: past the push it may have moved.
+            const int frameFd = frame.Fd;
             std::string shown = JoinShown(frame.Shown, entryName);
-            stack.push_back({fd, listing, entryName, std::move(shown), st, false, {}, {}, 0});
-            if (const int osError = ReadAsideEntries(stack.back())) {
-                stack.back().Kept = true;
-                stopped = sink->Failed(stack.back().Shown, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(osError)) < 0;
+            uint32_t openError = 0;
+            int readError = 0;
+            if (!PushAsideFrame(&stack, frameFd, entryName, shown, st, &openError, &readError)) {
+                frame.Kept = true;
+                stopped = sink->Failed(shown, TRV_TREE_FAILED_LIST, openError) < 0;
+            } else if (readError) {
+                stopped = sink->Failed(shown, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(readError)) < 0;
             }
             continue;
         }
@@ -683,12 +705,9 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
         sink->Removed(parentShown, name, top);
         return TRV_TREE_ASIDE_REMOVED;
     }
-    if (!kept) {
-        // An entry made under the aside name meanwhile.
-        const uint32_t code =
-            errno == ENOTEMPTY || errno == EEXIST ? TRV_ERR_DIR_NOT_EMPTY : TRV_TranslateOsError(errno);
-        sink->Failed(path, TRV_TREE_FAILED_DIR, code);
-    }
+    // An entry made under the aside name meanwhile.
+    if (!kept)
+        sink->Failed(path, TRV_TREE_FAILED_DIR, DirRemoveError(errno));
     // Back under its name; one made there since is never written over.
     if (renameat2(parentFd, aside, parentFd, name, RENAME_NOREPLACE) != 0)
         sink->Failed(JoinShown(parentShown, aside), TRV_TREE_FAILED_DIR, TRV_TranslateOsError(errno));

@@ -10,8 +10,10 @@
 // stream sync (2) scans and carries out at once. File copies go to the
 // workers (TRV_SyncWorker); directory creations and deletions are the
 // manager's own, and file deletions too but in a stream sync, where the
-// scanning thread that found the file deletes it (DeleteScannedFile). Three queues of 256 action records connect the scanner,
-// the manager and the workers; in a stream sync the records circulate
+// scanning thread that found the file (or a mirror's tree that only the
+// destination has) deletes it (DeleteScannedFile, FinishTreeFileDeletion).
+// Three queues of 256 action records connect the scanner, the manager and
+// the workers; in a stream sync the records circulate
 // through the free queue, so a slow copy throttles the scan.
 //
 // Safety: the source and destination trees must not be the same or nested
@@ -145,7 +147,8 @@ public:
         action->ActionId = m_NextActionId++;
         return FinishDirDeletion(action, path, ok, error);
     }
-    std::string GetDestRoot(const std::string& path) const { return FindDestRoot(path); }
+    // The destination root of the pair that holds the path, or "".
+    std::string FindDestRoot(const std::string& path) const;
 
     // ---- accessors
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
@@ -239,8 +242,6 @@ private:
                       uint32_t* error);
     int DeleteFile(const tagTRV_SYNC_ACTION* action, TRV_TreeWalker* walker);
     int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
-    // The destination root of the pair that holds the path, or "".
-    std::string FindDestRoot(const std::string& path) const;
     void FinishFileDeletion(const tagTRV_SYNC_ACTION* action, const std::string& directory, const std::string& path,
                             int ok, uint32_t error);
     int FinishDirDeletion(const tagTRV_SYNC_ACTION* action, const std::string& path, int ok, uint32_t error);

@@ -905,8 +905,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 if (m_SyncMode == TRV_SYNC_MODE_STW && !m_HasRules && m_State &&
                     !m_State->Contains(context->Pair, Relative(context, item->Name), 0) &&
                     IsTreeAsRecorded(context, item->Name)) {
-                    if (!DestSubdir(context, destDir, source, error) ||
-                        !SourceFile(context, item, nullptr, error))
+                    if (!DestSubdir(context, destDir, source, error) || !SourceFile(context, item, nullptr, error))
                         return 0;
                     continue;
                 }
@@ -925,8 +924,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // removed as the modes that delete remove it), so that the copy
             // takes the name in the same run, as rsync --delete does.
             const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
-            if (inTheWay && !IsTempFile(context->SourcePath, item->Name) &&
-                !DestSubdir(context, inTheWay, source, error))
+            if (inTheWay && !IsTempFile(context->SourcePath, item->Name) && !DestSubdir(context, inTheWay, source, error))
                 return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
@@ -1422,26 +1420,13 @@ public:
 
     int Removed(const std::string& dir, const char* name, const struct stat& entry) override
     {
-        TRV_SyncManager* manager = m_Scanner->m_Manager;
+        if (S_ISDIR(entry.st_mode))
+            return FinishDir(Join(dir, name), 1, TRV_ERR_NONE);
         tagTRV_SYNC_ACTION action{};
-        action.Selected = 1;
-        action.SourceDirId = -1;
-        if (S_ISDIR(entry.st_mode)) {
-            const std::string path = Join(dir, name);
-            action.ActionType = TRV_SYNC_ACTION_DELETE_DEST_DIR;
-            action.DestDirId = static_cast<int32_t>(m_Scanner->m_Report->GetPathId(path.c_str()));
-            action.DestDirDevice = static_cast<uint64_t>(entry.st_dev);
-            action.DestDirInode = static_cast<uint64_t>(entry.st_ino);
-            if (!manager->FinishTreeDirDeletion(&action, path, 1, TRV_ERR_NONE)) {
-                m_Error = TRV_ERR_CRITICAL;
-                return -1;
-            }
-            return 1;
-        }
         const uint64_t size = S_ISREG(entry.st_mode) ? static_cast<uint64_t>(entry.st_size) : 0;
         Describe(&action, dir, name, entry, size);
         // The path is only said of a file that stays.
-        manager->FinishTreeFileDeletion(&action, dir, std::string(), 1, TRV_ERR_NONE);
+        m_Scanner->m_Manager->FinishTreeFileDeletion(&action, dir, std::string(), 1, TRV_ERR_NONE);
         m_Scanner->m_Report->AddTotals(size);
         // The file delay between every two files; without one the pause
         // and the stop are looked at every few files (a millisecond or so
@@ -1459,27 +1444,17 @@ public:
 
     int Failed(const std::string& path, int what, uint32_t error) override
     {
-        TRV_SyncManager* manager = m_Scanner->m_Manager;
         if (what == TRV_TREE_FAILED_LIST)
             return Refused(path, error);
+        if (what == TRV_TREE_FAILED_DIR)
+            return FinishDir(path, 0, error);
         const size_t slash = path.rfind('/');
         const std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
-        tagTRV_SYNC_ACTION action{};
-        action.Selected = 1;
-        action.SourceDirId = -1;
-        if (what == TRV_TREE_FAILED_DIR) {
-            action.ActionType = TRV_SYNC_ACTION_DELETE_DEST_DIR;
-            action.DestDirId = static_cast<int32_t>(m_Scanner->m_Report->GetPathId(path.c_str()));
-            if (!manager->FinishTreeDirDeletion(&action, path, 0, error)) {
-                m_Error = TRV_ERR_CRITICAL;
-                return -1;
-            }
-            return 1;
-        }
         const std::string fileName = path.substr(slash + 1);
+        tagTRV_SYNC_ACTION action{};
         const struct stat none {};
         Describe(&action, dir, fileName.c_str(), none, 0);
-        manager->FinishTreeFileDeletion(&action, dir, path, 0, error);
+        m_Scanner->m_Manager->FinishTreeFileDeletion(&action, dir, path, 0, error);
         return 1;
     }
 
@@ -1496,9 +1471,26 @@ private:
         return 0;
     }
 
+    // A directory removed (ok) or not, logged as the manager's deletions
+    // are; -1 when the run must end on it.
+    int FinishDir(const std::string& path, int ok, uint32_t error)
+    {
+        tagTRV_SYNC_ACTION action{};
+        action.Selected = 1;
+        action.SourceDirId = -1;
+        action.ActionType = TRV_SYNC_ACTION_DELETE_DEST_DIR;
+        action.DestDirId = static_cast<int32_t>(m_Scanner->m_Report->GetPathId(path.c_str()));
+        if (m_Scanner->m_Manager->FinishTreeDirDeletion(&action, path, ok, error))
+            return 1;
+        m_Error = TRV_ERR_CRITICAL;
+        return -1;
+    }
+
     void Describe(tagTRV_SYNC_ACTION* action, const std::string& dir, const char* name, const struct stat& entry,
                   uint64_t size)
     {
+        action->Selected = 1;
+        action->SourceDirId = -1;
         action->ActionType = TRV_SYNC_ACTION_DELETE_DEST_FILE;
         // The files of a directory come one after another.
         if (dir != m_LastDir) {
@@ -1533,7 +1525,7 @@ private:
 int TRV_SyncScanner::DeleteTreeAside(tagTRV_SYNC_CONTEXT* context, int* kept, int* taken, uint32_t* error)
 {
     const std::string& path = context->DestPath;
-    const std::string root = m_Manager->GetDestRoot(path);
+    const std::string root = m_Manager->FindDestRoot(path);
     *taken = 0;
     if (root.empty() || root == path)
         return 1;
@@ -1545,8 +1537,7 @@ int TRV_SyncScanner::DeleteTreeAside(tagTRV_SYNC_CONTEXT* context, int* kept, in
         return 1;
     *taken = 1;
     *kept = done == TRV_TREE_ASIDE_REMOVED ? 0 : 1;
-    if (done == TRV_TREE_ASIDE_STOPPED || sink.GetError() == TRV_ERR_STOP_REQUESTED ||
-        sink.GetError() == TRV_ERR_CRITICAL) {
+    if (done == TRV_TREE_ASIDE_STOPPED || sink.GetError()) {
         *error = sink.GetError() ? sink.GetError() : TRV_ERR_STOP_REQUESTED;
         return 0;
     }

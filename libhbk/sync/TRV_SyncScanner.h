@@ -5,7 +5,8 @@
 // the sync mode asks; after the last pair an end marker (type 0). A stream
 // sync's file deletions are not queued: the thread that found the file
 // deletes it (TRV_SyncManager::DeleteScannedFile), its directory's
-// deletion queued after it. This is
+// deletion queued after it; a mirror's tree that only the destination has
+// is removed whole by that thread (DeleteTreeAside). This is
 // the sequential scanner: one thread walks every pair; the parallel
 // scanner (TRV_SyncScannerHP) keeps every comparison here and only hands
 // subdirectory pairs to its workers through the virtual
@@ -85,9 +86,6 @@ protected:
     int ProcessSyncPair(uint32_t pair, const std::string& source, const std::string& dest, uint32_t* error);
     // The comparison of one pair, inline (sequential).
     int CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
-    // The deletion of a destination-only tree (DeleteDirectoryTree), its
-    // error said as a directory's: 0 only when the scan must end.
-    int DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
     // The stop event of the thread now running the comparison (the
     // scanner's, or a scan worker's once it called SetThreadStopEvent).
     TRV_Event* GetCurrentStopEvent();
@@ -111,6 +109,9 @@ private:
     // one thread's wall time at 1.15 times its processor time).
     int DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
                    uint32_t* error);
+    // The deletion of a destination-only tree (DeleteDirectoryTree), its
+    // error said as a directory's: 0 only when the scan must end.
+    int DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
     // flags and linkTime: the tree's own directory's creation
     // (TRV_SYNC_FLAG_KEEP_LINK, a kept link's time).
     int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error, int32_t flags = 0, uint64_t linkTime = 0);

@@ -16,7 +16,7 @@ constexpr auto kQueueWait = std::chrono::milliseconds(100);
 // scan fails or the workers stop (each of which wakes it); the limit only
 // bounds a wait nothing woke. An idle thread that woke ten times a second
 // cost as much processor time as a few percent of a mirror's deletions.
-constexpr auto kIdleWorkerWait = std::chrono::seconds(2);
+constexpr auto kIdleWorkerWait = std::chrono::milliseconds(2000);
 
 }  // namespace
 
@@ -65,22 +65,17 @@ int TRV_SyncScannerHP::DoProcess(uint32_t* error)
 
 int TRV_SyncScannerHP::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* /*error*/)
 {
-    Schedule(context);
-    return 1;
-}
-
-void TRV_SyncScannerHP::Schedule(const tagTRV_SYNC_CONTEXT* context)
-{
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        m_Queue.push_back({context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath,
-                           context->Relative, context->SourceDevice, context->SourceInode, context->DestDevice,
-                           context->DestInode});
+        m_Queue.push_back(
+            {context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath, context->Relative,
+             context->SourceDevice, context->SourceInode, context->DestDevice, context->DestInode});
         ++m_Submitted;
         if (m_Submitted - m_Completed > m_MaxPending)
             m_MaxPending = m_Submitted - m_Completed;
     }
     m_Ready.notify_one();
+    return 1;
 }
 
 int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error, bool atEnd)
@@ -96,16 +91,14 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
                 *error = m_ScanError;
                 return 0;
             }
-            // Woken by a directory queued, a failure, or (the thread that
-            // waits for the end) the last directory done: the scan's end is
-            // then seen at once, not at the end of the wait.
-            if (m_Queue.empty() && atEnd)
-                m_Ready.wait_for(lock, kQueueWait, [this] {
-                    return !m_Queue.empty() || m_ScanFailed || m_Completed >= m_Submitted;
+            // Woken by a directory queued, a failure, and the thread that
+            // waits for the end by the last directory done (the scan's end
+            // is then seen at once, not at the end of the wait), a worker by
+            // the stop.
+            if (m_Queue.empty())
+                m_Ready.wait_for(lock, atEnd ? kQueueWait : kIdleWorkerWait, [this, atEnd] {
+                    return !m_Queue.empty() || m_ScanFailed || (atEnd ? m_Completed >= m_Submitted : m_Stopping != 0);
                 });
-            else if (m_Queue.empty())
-                m_Ready.wait_for(lock, kIdleWorkerWait,
-                                 [this] { return !m_Queue.empty() || m_ScanFailed || m_Stopping; });
             if (!atEnd && m_Queue.empty() && m_Stopping)
                 return 1;
             if (!m_Queue.empty()) {

@@ -46,8 +46,6 @@ public:
     int ClearScanQueue();
 
 private:
-    void Schedule(const tagTRV_SYNC_CONTEXT* context);
-
     std::mutex m_Lock;
     std::condition_variable m_Ready;
     std::deque<tagTRV_SYNC_REQUEST> m_Queue;
