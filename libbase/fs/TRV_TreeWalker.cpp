@@ -17,6 +17,7 @@
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeRemovalCrew.h"
 #include "fs/TRV_ReadOnlyGate.h"
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
@@ -177,6 +178,8 @@ std::string TRV_TreeWalker::RootOf(const char* scanRoot, const char* path, int d
         return path;
     return slash == path ? std::string("/") : std::string(path, static_cast<size_t>(slash - path));
 }
+
+TRV_TreeWalker::TRV_TreeWalker() = default;
 
 TRV_TreeWalker::~TRV_TreeWalker()
 {
@@ -457,101 +460,6 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     return WalkerFail(error, code);
 }
 
-namespace {
-
-// A directory of a tree set aside, open while its entries go.
-struct AsideEntry {
-    uint64_t Inode;
-    size_t Name;  // where its name starts in the frame's Names
-};
-
-struct AsideFrame {
-    int Fd;
-    DIR* Listing;      // owns Fd once made
-    std::string Name;  // its name in the frame below (the aside name for the tree's top)
-    std::string Shown; // its path as the tree had it
-    struct stat Own;   // as looked at before it was entered
-    bool Kept;         // an entry below stays, and the directory with it
-    std::string Names; // its entries' names, each ended by a NUL
-    std::vector<AsideEntry> Entries;
-    size_t Next = 0;
-};
-
-// Reads the frame's whole listing, in the order of the entries' inodes:
-// removed in the order their inodes lie on the disk, the file system reads
-// and writes its inode table in step rather than all over it (as GNU rm
-// sorts a large directory). 0, or the system's error (what was read before
-// it is kept).
-int ReadAsideEntries(AsideFrame& frame)
-{
-    int osError = 0;
-    for (;;) {
-        errno = 0;
-        const struct dirent* entry = readdir(frame.Listing);
-        if (!entry) {
-            osError = errno;
-            break;
-        }
-        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
-            continue;
-        frame.Entries.push_back({static_cast<uint64_t>(entry->d_ino), frame.Names.size()});
-        frame.Names.append(entry->d_name);
-        frame.Names.push_back('\0');
-    }
-    std::sort(frame.Entries.begin(), frame.Entries.end(),
-              [](const AsideEntry& a, const AsideEntry& b) { return a.Inode < b.Inode; });
-    return osError;
-}
-
-// Opens the directory name of the one open as parentFd without following
-// a link, as the directory looked at (own), reads its listing and puts it
-// on the stack (the listing's error in *readError, what was read before it
-// kept). 1, or 0 with the error when it cannot be opened or is another.
-int PushAsideFrame(std::vector<AsideFrame>* stack, int parentFd, const char* name, std::string shown,
-                   const struct stat& own, uint32_t* openError, int* readError)
-{
-    const int fd = TRV_BeneathResolver::OpenStep(parentFd, name, O_RDONLY);
-    if (fd < 0) {
-        *openError = WalkerOpenError(errno);
-        return 0;
-    }
-    struct stat opened {};
-    DIR* listing = nullptr;
-    if (fstat(fd, &opened) != 0) {
-        *openError = TRV_TranslateOsError(errno);
-    } else if (opened.st_dev != own.st_dev || opened.st_ino != own.st_ino) {
-        *openError = TRV_ERR_DIR_CHANGED;
-    } else if (!(listing = fdopendir(fd))) {
-        *openError = TRV_TranslateOsError(errno);
-    }
-    if (!listing) {
-        close(fd);
-        return 0;
-    }
-    stack->push_back({fd, listing, name, std::move(shown), own, false, {}, {}, 0});
-    *readError = ReadAsideEntries(stack->back());
-    if (*readError)
-        stack->back().Kept = true;
-    return 1;
-}
-
-void CloseAsideFrame(AsideFrame& frame)
-{
-    if (frame.Listing)
-        closedir(frame.Listing);
-    else if (frame.Fd >= 0)
-        close(frame.Fd);
-    frame.Listing = nullptr;
-    frame.Fd = -1;
-}
-
-std::string JoinShown(const std::string& dir, const char* name)
-{
-    return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
-}
-
-}  // namespace
-
 int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t device, uint64_t inode,
                                     TRV_TreeRemovalSink* sink, uint32_t* error)
 {
@@ -591,113 +499,10 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
     }
     if (void (*hook)(int, const char*) = g_AsideHook.load())
         hook(parentFd, aside);
-    const uid_t self = geteuid();
-    // Without a gate on the thread nothing is refused: no path is made.
-    const bool gated = TRV_GetThreadGate() != nullptr;
-    std::vector<AsideFrame> stack;
+    if (!m_Crew)
+        m_Crew = std::make_unique<TRV_TreeRemovalCrew>();
     bool stopped = false;
-    bool kept = false;
-    // The tree's top, as it was looked at before the rename: a directory
-    // put under the aside name in the meantime is not entered.
-    {
-        uint32_t openError = 0;
-        int readError = 0;
-        if (!PushAsideFrame(&stack, parentFd, aside, path, top, &openError, &readError)) {
-            stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, openError) < 0;
-            kept = true;
-        } else if (readError) {
-            stopped = sink->Failed(path, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(readError)) < 0;
-        }
-    }
-    while (!stack.empty()) {
-        AsideFrame& frame = stack.back();
-        if (stopped || frame.Next == frame.Entries.size()) {
-            if (stopped)
-                frame.Kept = true;
-            AsideFrame done = std::move(frame);
-            stack.pop_back();
-            CloseAsideFrame(done);
-            if (stack.empty()) {
-                kept = done.Kept;
-                break;
-            }
-            AsideFrame& below = stack.back();
-            if (done.Kept) {
-                below.Kept = true;
-                continue;
-            }
-            if (unlinkat(below.Fd, done.Name.c_str(), AT_REMOVEDIR) != 0) {
-                below.Kept = true;
-                stopped = sink->Failed(done.Shown, TRV_TREE_FAILED_DIR, DirRemoveError(errno)) < 0;
-                continue;
-            }
-            stopped = sink->Removed(below.Shown, done.Name.c_str(), done.Own) < 0;
-            continue;
-        }
-        const char* entryName = frame.Names.data() + frame.Entries[frame.Next++].Name;
-        struct stat st {};
-        int mounted = 0;
-        if (!StatEntry(frame.Fd, entryName, &st, &mounted)) {
-            if (errno != ENOENT) {
-                frame.Kept = true;
-                stopped = sink->Failed(JoinShown(frame.Shown, entryName), TRV_TREE_FAILED_FILE,
-                                       TRV_TranslateOsError(errno)) < 0;
-            }
-            continue;
-        }
-        const bool isDir = S_ISDIR(st.st_mode);
-        const int failedKind = isDir ? TRV_TREE_FAILED_DIR : TRV_TREE_FAILED_FILE;
-        if (mounted || (isDir && st.st_dev != frame.Own.st_dev)) {
-            // What a mount shows is not the tree's.
-            frame.Kept = true;
-            sink->MountPointKept(JoinShown(frame.Shown, entryName));
-            continue;
-        }
-        if ((frame.Own.st_mode & S_ISVTX) && st.st_uid != self) {
-            frame.Kept = true;
-            stopped = sink->Failed(JoinShown(frame.Shown, entryName), failedKind, static_cast<uint32_t>(EPERM)) < 0;
-            continue;
-        }
-        uint32_t code = 0;
-        if (gated && TRV_GateRefuses(TRV_GATE_REMOVE, JoinShown(frame.Shown, entryName).c_str(), &code)) {
-            frame.Kept = true;
-            stopped = sink->Failed(JoinShown(frame.Shown, entryName), failedKind, code) < 0;
-            continue;
-        }
-        const int asked = sink->Removing(frame.Shown, entryName, st);
-        if (asked <= 0) {
-            frame.Kept = true;
-            stopped = asked < 0;
-            continue;
-        }
-        if (isDir) {
-            // The frame is the stack's: past the push it may have moved.
-            const int frameFd = frame.Fd;
-            std::string shown = JoinShown(frame.Shown, entryName);
-            uint32_t openError = 0;
-            int readError = 0;
-            if (!PushAsideFrame(&stack, frameFd, entryName, shown, st, &openError, &readError)) {
-                frame.Kept = true;
-                stopped = sink->Failed(shown, TRV_TREE_FAILED_LIST, openError) < 0;
-            } else if (readError) {
-                stopped = sink->Failed(shown, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(readError)) < 0;
-            }
-            continue;
-        }
-        if (unlinkat(frame.Fd, entryName, 0) != 0) {
-            const int osError = errno;
-            if (osError == ENOENT)
-                continue;
-            frame.Kept = true;
-            if (osError == EBUSY && TRV_IsMountRootAt(frame.Fd, entryName))
-                sink->MountPointKept(JoinShown(frame.Shown, entryName));
-            else
-                stopped = sink->Failed(JoinShown(frame.Shown, entryName), TRV_TREE_FAILED_FILE,
-                                       TRV_TranslateOsError(osError)) < 0;
-            continue;
-        }
-        stopped = sink->Removed(frame.Shown, entryName, st) < 0;
-    }
+    const bool kept = !m_Crew->Empty(parentFd, aside, path, top, sink, &stopped);
     if (!kept && unlinkat(parentFd, aside, AT_REMOVEDIR) == 0) {
         if (error)
             *error = TRV_ERR_NONE;
@@ -710,7 +515,8 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
         sink->Failed(path, TRV_TREE_FAILED_DIR, DirRemoveError(errno));
     // Back under its name; one made there since is never written over.
     if (renameat2(parentFd, aside, parentFd, name, RENAME_NOREPLACE) != 0)
-        sink->Failed(JoinShown(parentShown, aside), TRV_TREE_FAILED_DIR, TRV_TranslateOsError(errno));
+        sink->Failed((parentShown == "/" ? std::string() : parentShown) + "/" + aside, TRV_TREE_FAILED_DIR,
+                     TRV_TranslateOsError(errno));
     if (error)
         *error = TRV_ERR_NONE;
     return stopped ? TRV_TREE_ASIDE_STOPPED : TRV_TREE_ASIDE_KEPT;
@@ -719,6 +525,21 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
 void TRV_TreeWalker::SetNoExchangeForTest(int on)
 {
     g_NoExchange.store(on ? 1 : 0);
+}
+
+int TRV_TreeWalker::LookAtEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
+{
+    return StatEntry(dirFd, name, entry, mountRoot);
+}
+
+uint32_t TRV_TreeWalker::OpenError(int osError)
+{
+    return WalkerOpenError(osError);
+}
+
+uint32_t TRV_TreeWalker::DirRemoveError(int osError)
+{
+    return ::DirRemoveError(osError);
 }
 
 int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, const tagTRV_TREE_FILE_CHECK* check,

@@ -30,8 +30,11 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TRV_TreeRemovalCrew;
 
 // What a file found by a scan was, for an action that happens later
 // (TRV_TreeWalker, TRV_DeleteScannedInTree): its device and inode (0 and
@@ -79,10 +82,11 @@ int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, con
                            const tagTRV_TREE_FILE_TIMES* times, uint32_t* error);
 
 // What a removal of a whole tree set aside (TRV_TreeWalker::RemoveTreeAside)
-// asks and tells its caller, entry by entry, on the walker's thread, with
-// the paths the tree had before it was set aside: dir is the directory that
-// holds the entry, entry what was looked at (without following a link)
-// before it was removed or entered.
+// asks and tells its caller, entry by entry (on the walker's thread, or
+// one thread at a time among those Workers allows), with the paths the
+// tree had before it was set aside: dir is the directory that holds the
+// entry, entry what was looked at (without following a link) before it was
+// removed or entered.
 class TRV_TreeRemovalSink {
 public:
     virtual ~TRV_TreeRemovalSink() = default;
@@ -97,6 +101,10 @@ public:
     // An entry that could not be looked at or removed, or a directory not
     // listed (what, TRV_TREE_FAILED): kept. 1 to go on, -1 to end.
     virtual int Failed(const std::string& path, int what, uint32_t error) = 0;
+    // How many threads may remove the tree side by side (1: the walker's
+    // own only). With more the calls above come from several threads, one
+    // at a time.
+    virtual int Workers() const { return 1; }
 };
 
 // What TRV_TreeRemovalSink::Failed is told failed.
@@ -116,7 +124,7 @@ enum TRV_TREE_ASIDE {
 
 class TRV_TreeWalker {
 public:
-    TRV_TreeWalker() = default;
+    TRV_TreeWalker();
     ~TRV_TreeWalker();
 
     TRV_TreeWalker(const TRV_TreeWalker&) = delete;
@@ -208,6 +216,17 @@ public:
     // file system without it refuses it (EINVAL), while on.
     static void SetNoExchangeForTest(int on);
 
+    // Looks at the entry name of dirFd without following it (as fstatat
+    // with AT_SYMLINK_NOFOLLOW) and says in one call whether it is the root
+    // of a mount: a file bind-mounted into the tree is one (the mark where
+    // the kernel gives it, else TRV_IsMountRootAt). 0 with errno.
+    static int LookAtEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot);
+    // The error of a directory on the way that could not be opened: one
+    // that is a link by now, or no directory, is not the one the scan saw.
+    static uint32_t OpenError(int osError);
+    // The error of a directory's removal that failed with osError.
+    static uint32_t DirRemoveError(int osError);
+
     // Opens the regular file path found by a scan (as RemoveScanned finds
     // it) with the flags, O_NOFOLLOW and O_CLOEXEC added, relative to its
     // directory, and checks the open file against the scan (device and
@@ -292,4 +311,6 @@ private:
 
     std::string m_Root;
     std::vector<OpenDir> m_Open;
+    // What empties a tree set aside, made at the first.
+    std::unique_ptr<TRV_TreeRemovalCrew> m_Crew;
 };

@@ -277,8 +277,13 @@ int TRV_SyncScanner::DeleteDestTree(tagTRV_SYNC_CONTEXT* context, uint32_t* erro
 
 int TRV_SyncScanner::StopWait(uint32_t* error)
 {
+    return StopWait(GetCurrentStopEvent(), error);
+}
+
+int TRV_SyncScanner::StopWait(TRV_Event* stopEvent, uint32_t* error)
+{
     m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
-    if (GetCurrentStopEvent()->Wait(m_FileDelay) == 1) {
+    if (stopEvent->Wait(m_FileDelay) == 1) {
         *error = TRV_ERR_STOP_REQUESTED;
         return 0;
     }
@@ -1398,9 +1403,15 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
 // file delay between files) asked entry by entry.
 class TRV_SyncScanner::AsideTreeSink final : public TRV_TreeRemovalSink {
 public:
-    explicit AsideTreeSink(TRV_SyncScanner* scanner) : m_Scanner(scanner) {}
+    explicit AsideTreeSink(TRV_SyncScanner* scanner)
+        : m_Scanner(scanner), m_StopEvent(scanner->GetCurrentStopEvent())
+    {
+    }
 
     uint32_t GetError() const { return m_Error; }
+
+    // With a file delay one file goes after another, as the user set it.
+    int Workers() const override { return m_Scanner->m_FileDelay ? 1 : 3; }
 
     int Removing(const std::string& dir, const char* name, const struct stat& entry) override
     {
@@ -1434,7 +1445,8 @@ public:
         if (!m_Scanner->m_FileDelay && ++m_SinceLook < kFilesBetweenLooks)
             return 1;
         m_SinceLook = 0;
-        return m_Scanner->StopWait(&m_Error) ? 1 : -1;
+        // The scanning thread's stop, from whichever thread removes.
+        return m_Scanner->StopWait(m_StopEvent, &m_Error) ? 1 : -1;
     }
 
     void MountPointKept(const std::string& path) override
@@ -1516,6 +1528,7 @@ private:
     static constexpr uint32_t kFilesBetweenLooks = 32;
 
     TRV_SyncScanner* m_Scanner;
+    TRV_Event* m_StopEvent;
     uint32_t m_Error = 0;
     uint32_t m_SinceLook = 0;
     std::string m_LastDir;

@@ -157,6 +157,9 @@ private:
                          uint64_t dirInode, const tagTRV_DIR_ITEM* item);
     int WantsCompress(const tagTRV_DIR_ITEM* item) const;
     int StopWait(uint32_t* error);
+    // The pause waited out, then 0 (with the error) when stopEvent says
+    // stop within the file delay.
+    int StopWait(TRV_Event* stopEvent, uint32_t* error);
     // Lists the directory; *device and *inode (0 and 0: not checked) are
     // what its parent's listing saw of it, and receive what was listed. A
     // directory that is another one now fails with TRV_ERR_DIR_CHANGED.

@@ -19,6 +19,7 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeRemovalCrew.h"
 #include "support/BindMount.h"
 #include "support/PrivateMounts.h"
 #include "support/ScratchMount.h"
@@ -435,10 +436,12 @@ public:
         Failures.push_back({what, error});
         return 1;
     }
+    int Workers() const override { return Crew; }
     bool HasTold(const std::string& line) const { return std::find(Told.begin(), Told.end(), line) != Told.end(); }
 
     std::string Keep;
     std::string StopAt;
+    int Crew = 1;
     std::vector<std::string> Told;
     std::vector<std::pair<int, uint32_t>> Failures;
     uint64_t Bytes = 0;
@@ -460,38 +463,110 @@ struct stat LookedAt(const std::string& path)
     return st;
 }
 
+// The removal alone on the walker's thread, or with the crew beside it
+// from the tree's first subdirectory on (its threads waiting by then).
+class CrewScope {
+public:
+    explicit CrewScope(int workers) : m_On(workers > 1) { TRV_TreeRemovalCrew::SetGatherAlwaysForTest(m_On); }
+    ~CrewScope() { TRV_TreeRemovalCrew::SetGatherAlwaysForTest(0); }
+    CrewScope(const CrewScope&) = delete;
+    CrewScope& operator=(const CrewScope&) = delete;
+
+private:
+    int m_On;
+};
+
+constexpr int kCrews[] = {1, 3};
+
 // Everything goes, each file told once with its size, links removed as
 // links (what they lead to outside stays), the directories bottom-up and
 // the tree last; nothing is left under an aside name.
 TEST(TreeWalkerAside, TheTreeGoesWholeAndEachEntryIsTold)
 {
+    for (const int workers : kCrews) {
+        SCOPED_TRACE(workers);
+        CrewScope crew(workers);
+        TempDir tmp;
+        const std::string root = tmp / "root";
+        for (const char* name : {"root/t/a", "root/t/sub/bb", "root/t/sub/deeper/ccc", "root/keep", "outside/precious"})
+            WriteRemoverFile(tmp, name, std::string(strlen(strrchr(name, '/') + 1), 'x'));
+        fs::create_directory_symlink(tmp / "outside", root + "/t/sub/dirlink");
+        fs::create_symlink(tmp / "outside/precious", root + "/t/filelink");
+        ASSERT_EQ(mkfifo((root + "/t/fifo").c_str(), 0600), 0);
+        const struct stat top = LookedAt(root + "/t");
+        RecordingSink sink;
+        sink.Crew = workers;
+        TRV_TreeWalker walker;
+        uint32_t error = 99;
+        EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error),
+                  TRV_TREE_ASIDE_REMOVED);
+        EXPECT_EQ(error, TRV_ERR_NONE);
+        EXPECT_EQ(NamesIn(root), std::vector<std::string>{"keep"});
+        EXPECT_EQ(NamesIn(tmp / "outside"), std::vector<std::string>{"precious"});
+        EXPECT_EQ(sink.Bytes, 6u);
+        for (const char* removed : {"/t/a", "/t/sub/bb", "/t/sub/deeper/ccc", "/t/sub/dirlink", "/t/filelink",
+                                    "/t/fifo", "/t/sub/deeper", "/t/sub", "/t"})
+            EXPECT_TRUE(sink.HasTold("-" + root + removed)) << removed;
+        EXPECT_EQ(sink.Told.size(), 9u);
+        EXPECT_EQ(sink.Told.back(), "-" + root + "/t");
+        const auto told = [&](const char* path) {
+            return std::find(sink.Told.begin(), sink.Told.end(), "-" + root + path) - sink.Told.begin();
+        };
+        EXPECT_LT(told("/t/sub/deeper/ccc"), told("/t/sub/deeper"));
+        EXPECT_LT(told("/t/sub/deeper"), told("/t/sub"));
+    }
+}
+
+// A wide tree, its subdirectories handed among the crew: every entry goes
+// and is told once, each directory after all it held.
+TEST(TreeWalkerAside, AWideTreeGoesWholeWithTheCrew)
+{
+    CrewScope crew(3);
     TempDir tmp;
     const std::string root = tmp / "root";
-    for (const char* name : {"root/t/a", "root/t/sub/bb", "root/t/sub/deeper/ccc", "root/keep", "outside/precious"})
-        WriteRemoverFile(tmp, name, std::string(strlen(strrchr(name, '/') + 1), 'x'));
-    fs::create_directory_symlink(tmp / "outside", root + "/t/sub/dirlink");
-    fs::create_symlink(tmp / "outside/precious", root + "/t/filelink");
-    ASSERT_EQ(mkfifo((root + "/t/fifo").c_str(), 0600), 0);
+    size_t entries = 0;
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const std::string dir = "root/t/w" + std::to_string(i) + "/v" + std::to_string(j);
+            for (int k = 0; k < 4; ++k)
+                WriteRemoverFile(tmp, dir + "/f" + std::to_string(k), "data");
+            entries += 5;  // four files and the directory
+        }
+        ++entries;
+    }
     const struct stat top = LookedAt(root + "/t");
     RecordingSink sink;
+    sink.Crew = 3;
     TRV_TreeWalker walker;
     uint32_t error = 99;
-    EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error),
-              TRV_TREE_ASIDE_REMOVED);
-    EXPECT_EQ(error, TRV_ERR_NONE);
-    EXPECT_EQ(NamesIn(root), std::vector<std::string>{"keep"});
-    EXPECT_EQ(NamesIn(tmp / "outside"), std::vector<std::string>{"precious"});
-    EXPECT_EQ(sink.Bytes, 6u);
-    for (const char* removed : {"/t/a", "/t/sub/bb", "/t/sub/deeper/ccc", "/t/sub/dirlink", "/t/filelink", "/t/fifo",
-                                "/t/sub/deeper", "/t/sub", "/t"})
-        EXPECT_TRUE(sink.HasTold("-" + root + removed)) << removed;
-    EXPECT_EQ(sink.Told.size(), 9u);
-    EXPECT_EQ(sink.Told.back(), "-" + root + "/t");
-    const auto told = [&](const char* path) {
-        return std::find(sink.Told.begin(), sink.Told.end(), "-" + root + path) - sink.Told.begin();
-    };
-    EXPECT_LT(told("/t/sub/deeper/ccc"), told("/t/sub/deeper"));
-    EXPECT_LT(told("/t/sub/deeper"), told("/t/sub"));
+    for (int round = 0; round < 2; ++round) {
+        // The second round: the crew kept from the first.
+        const struct stat now = round ? LookedAt(root + "/t") : top;
+        ASSERT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), now.st_dev, now.st_ino, &sink, &error),
+                  TRV_TREE_ASIDE_REMOVED);
+        EXPECT_TRUE(NamesIn(root).empty());
+        EXPECT_EQ(sink.Told.size(), entries + 1);
+        EXPECT_EQ(sink.Bytes, 12u * 3 * 4 * 4);
+        EXPECT_TRUE(sink.Failures.empty());
+        std::vector<std::string> sorted = sink.Told;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        // Each directory after what it held.
+        for (size_t at = 0; at < sink.Told.size(); ++at) {
+            const std::string dir = sink.Told[at].substr(1) + "/";
+            for (size_t later = at + 1; later < sink.Told.size(); ++later)
+                EXPECT_NE(sink.Told[later].compare(1, dir.size(), dir), 0)
+                    << sink.Told[later] << " after its directory";
+        }
+        sink.Told.clear();
+        sink.Bytes = 0;
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 4; ++k)
+                    WriteRemoverFile(tmp, "root/t/w" + std::to_string(i) + "/v" + std::to_string(j) + "/f" +
+                                              std::to_string(k),
+                                     "data");
+    }
 }
 
 std::function<void(int, const char*)> g_TreeAsideStep;
@@ -527,66 +602,75 @@ TEST(TreeWalkerAside, WhatChangesOrStaysIsNeverLost)
         {"another user's file in a sticky directory", Change::Sticky, TRV_TREE_ASIDE_KEPT,
          {"t", "t/sub", "t/sub/g"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.What);
-        TempDir tmp;
-        const std::string root = tmp / "root";
-        WriteRemoverFile(tmp, "root/t/f", "f");
-        WriteRemoverFile(tmp, "root/t/sub/g", "g");
-        WriteRemoverFile(tmp, "outside/precious", "p");
-        const struct stat top = LookedAt(root + "/t");
-        RecordingSink sink;
-        std::string asideSeen;
-        g_TreeAsideStep = [&](int, const char* aside) {
-            asideSeen = aside;
-            if (c.How == Change::InnerLink) {
-                fs::rename(root + "/" + aside + "/sub", tmp / "moved");
-                fs::create_directory_symlink(tmp / "outside", root + "/" + aside + "/sub");
-            } else if (c.How == Change::NameTaken) {
-                fs::create_directories(root + "/t");
-                WriteRemoverFile(tmp, "root/t/new", "n");
+    for (const int workers : kCrews) {
+        SCOPED_TRACE(workers);
+        CrewScope crew(workers);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.What);
+            TempDir tmp;
+            const std::string root = tmp / "root";
+            WriteRemoverFile(tmp, "root/t/f", "f");
+            WriteRemoverFile(tmp, "root/t/sub/g", "g");
+            WriteRemoverFile(tmp, "outside/precious", "p");
+            const struct stat top = LookedAt(root + "/t");
+            RecordingSink sink;
+            sink.Crew = workers;
+            std::string asideSeen;
+            g_TreeAsideStep = [&](int, const char* aside) {
+                asideSeen = aside;
+                if (c.How == Change::InnerLink) {
+                    fs::rename(root + "/" + aside + "/sub", tmp / "moved");
+                    fs::create_directory_symlink(tmp / "outside", root + "/" + aside + "/sub");
+                } else if (c.How == Change::NameTaken) {
+                    fs::create_directories(root + "/t");
+                    WriteRemoverFile(tmp, "root/t/new", "n");
+                }
+            };
+            if (c.How == Change::SwappedBefore) {
+                fs::rename(root + "/t", root + "/old");
+                fs::create_directory_symlink(tmp / "outside", root + "/t");
+            } else if (c.How == Change::Keep || c.How == Change::NameTaken) {
+                sink.Keep = root + "/t/sub/g";
+            } else if (c.How == Change::Stop) {
+                sink.StopAt = root + "/t/sub/g";
+            } else if (c.How == Change::Sticky) {
+                ASSERT_EQ(chmod((root + "/t/sub").c_str(), 01777), 0);
+                if (geteuid() != 0)
+                    GTEST_SKIP() << "giving a file to another user needs root";
+                ASSERT_EQ(lchown((root + "/t/sub/g").c_str(), 65534, 65534), 0);
             }
-        };
-        if (c.How == Change::SwappedBefore) {
-            fs::rename(root + "/t", root + "/old");
-            fs::create_directory_symlink(tmp / "outside", root + "/t");
-        } else if (c.How == Change::Keep || c.How == Change::NameTaken) {
-            sink.Keep = root + "/t/sub/g";
-        } else if (c.How == Change::Stop) {
-            sink.StopAt = root + "/t/sub/g";
-        } else if (c.How == Change::Sticky) {
-            ASSERT_EQ(chmod((root + "/t/sub").c_str(), 01777), 0);
-            if (geteuid() != 0)
-                GTEST_SKIP() << "giving a file to another user needs root";
-            ASSERT_EQ(lchown((root + "/t/sub/g").c_str(), 65534, 65534), 0);
-        }
-        TRV_TreeWalker::SetAsideHookForTest(&AtTreeAside);
-        TRV_TreeWalker walker;
-        uint32_t error = 0;
-        const int result =
-            walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error);
-        TRV_TreeWalker::SetAsideHookForTest(nullptr);
-        g_TreeAsideStep = nullptr;
-        EXPECT_EQ(result, c.Result);
-        std::vector<std::string> left = NamesIn(root);
-        if (c.How == Change::NameTaken) {
-            // The tree stays under the aside name, and says so.
-            ASSERT_FALSE(asideSeen.empty());
-            EXPECT_TRUE(sink.HasTold("!" + root + "/" + asideSeen));
-            EXPECT_EQ(left, (std::vector<std::string>{asideSeen, asideSeen + "/sub", asideSeen + "/sub/g", "t",
-                                                      "t/new"}));
-        } else {
-            EXPECT_EQ(left, c.Left);
-        }
-        EXPECT_EQ(NamesIn(tmp / "outside"), std::vector<std::string>{"precious"});
-        if (c.How == Change::SwappedBefore)
-            EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
-        if (c.How == Change::InnerLink)
-            EXPECT_EQ(NamesIn(tmp / "moved"), std::vector<std::string>{"g"});
-        if (c.How == Change::Sticky) {
-            ASSERT_EQ(sink.Failures.size(), 1u);
-            EXPECT_EQ(sink.Failures[0], std::make_pair(static_cast<int>(TRV_TREE_FAILED_FILE),
-                                                       static_cast<uint32_t>(EPERM)));
+            TRV_TreeWalker::SetAsideHookForTest(&AtTreeAside);
+            TRV_TreeWalker walker;
+            uint32_t error = 0;
+            const int result =
+                walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error);
+            TRV_TreeWalker::SetAsideHookForTest(nullptr);
+            g_TreeAsideStep = nullptr;
+            EXPECT_EQ(result, c.Result);
+            std::vector<std::string> left = NamesIn(root);
+            if (c.How == Change::NameTaken) {
+                // The tree stays under the aside name, and says so.
+                ASSERT_FALSE(asideSeen.empty());
+                EXPECT_TRUE(sink.HasTold("!" + root + "/" + asideSeen));
+                EXPECT_EQ(left, (std::vector<std::string>{asideSeen, asideSeen + "/sub", asideSeen + "/sub/g", "t",
+                                                          "t/new"}));
+            } else {
+                // Whether f went before the stop depends on where its inode
+                // lies beside sub's (and, with the crew, on who came first).
+                if (c.How == Change::Stop)
+                    left.erase(std::remove(left.begin(), left.end(), "t/f"), left.end());
+                EXPECT_EQ(left, c.Left);
+            }
+            EXPECT_EQ(NamesIn(tmp / "outside"), std::vector<std::string>{"precious"});
+            if (c.How == Change::SwappedBefore)
+                EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+            if (c.How == Change::InnerLink)
+                EXPECT_EQ(NamesIn(tmp / "moved"), std::vector<std::string>{"g"});
+            if (c.How == Change::Sticky) {
+                ASSERT_EQ(sink.Failures.size(), 1u);
+                EXPECT_EQ(sink.Failures[0], std::make_pair(static_cast<int>(TRV_TREE_FAILED_FILE),
+                                                           static_cast<uint32_t>(EPERM)));
+            }
         }
     }
 }
@@ -600,39 +684,44 @@ TEST(TreeWalkerAside, MountPointsInsideAreKept)
     PrivateMounts own;
     if (!own.Active())
         GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
-    TempDir tmp;
-    const std::string root = tmp / "root";
-    for (const char* name : {"root/t/bf.txt", "root/t/plain", "root/t/sub/p2", "other/o.txt", "precious", "src/s"})
-        WriteRemoverFile(tmp, name, "data");
-    fs::create_directories(root + "/t/sub/bnd");
-    fs::create_directories(root + "/m");
-    BindMount file(tmp / "precious", root + "/t/bf.txt");
-    BindMount dir(tmp / "other", root + "/t/sub/bnd");
-    ScratchMount memory(root + "/t/mnt");
-    BindMount whole(tmp / "src", root + "/m");
-    ASSERT_TRUE(file.Mounted() && dir.Mounted() && memory.Mounted() && whole.Mounted()) << strerror(file.Error());
-    tmp.WriteFile("root/t/mnt/m.txt", "memory");
+    for (const int workers : kCrews) {
+        SCOPED_TRACE(workers);
+        CrewScope crew(workers);
+        TempDir tmp;
+        const std::string root = tmp / "root";
+        for (const char* name : {"root/t/bf.txt", "root/t/plain", "root/t/sub/p2", "other/o.txt", "precious", "src/s"})
+            WriteRemoverFile(tmp, name, "data");
+        fs::create_directories(root + "/t/sub/bnd");
+        fs::create_directories(root + "/m");
+        BindMount file(tmp / "precious", root + "/t/bf.txt");
+        BindMount dir(tmp / "other", root + "/t/sub/bnd");
+        ScratchMount memory(root + "/t/mnt");
+        BindMount whole(tmp / "src", root + "/m");
+        ASSERT_TRUE(file.Mounted() && dir.Mounted() && memory.Mounted() && whole.Mounted()) << strerror(file.Error());
+        tmp.WriteFile("root/t/mnt/m.txt", "memory");
 
-    const struct stat top = LookedAt(root + "/t");
-    RecordingSink sink;
-    TRV_TreeWalker walker;
-    uint32_t error = 0;
-    EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error),
-              TRV_TREE_ASIDE_KEPT);
-    EXPECT_EQ(NamesIn(root + "/t"), (std::vector<std::string>{"bf.txt", "mnt", "mnt/m.txt", "sub", "sub/bnd",
-                                                             "sub/bnd/o.txt"}));
-    for (const char* kept : {"/t/bf.txt", "/t/sub/bnd", "/t/mnt"})
-        EXPECT_TRUE(sink.HasTold("=" + root + kept)) << kept;
-    EXPECT_TRUE(sink.Failures.empty());
-    EXPECT_EQ(ReadWholeFile(tmp / "precious"), "data");
-    EXPECT_EQ(ReadWholeFile(tmp / "other/o.txt"), "data");
+        const struct stat top = LookedAt(root + "/t");
+        RecordingSink sink;
+        sink.Crew = workers;
+        TRV_TreeWalker walker;
+        uint32_t error = 0;
+        EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error),
+                  TRV_TREE_ASIDE_KEPT);
+        EXPECT_EQ(NamesIn(root + "/t"), (std::vector<std::string>{"bf.txt", "mnt", "mnt/m.txt", "sub", "sub/bnd",
+                                                                 "sub/bnd/o.txt"}));
+        for (const char* kept : {"/t/bf.txt", "/t/sub/bnd", "/t/mnt"})
+            EXPECT_TRUE(sink.HasTold("=" + root + kept)) << kept;
+        EXPECT_TRUE(sink.Failures.empty());
+        EXPECT_EQ(ReadWholeFile(tmp / "precious"), "data");
+        EXPECT_EQ(ReadWholeFile(tmp / "other/o.txt"), "data");
 
-    const struct stat mounted = LookedAt(root + "/m");
-    RecordingSink untouched;
-    EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/m").c_str(), mounted.st_dev, mounted.st_ino, &untouched,
-                                     &error),
-              TRV_TREE_ASIDE_NOT_SET);
-    EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
-    EXPECT_TRUE(untouched.Told.empty());
-    EXPECT_EQ(NamesIn(root + "/m"), std::vector<std::string>{"s"});
+        const struct stat mounted = LookedAt(root + "/m");
+        RecordingSink untouched;
+        EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/m").c_str(), mounted.st_dev, mounted.st_ino,
+                                         &untouched, &error),
+                  TRV_TREE_ASIDE_NOT_SET);
+        EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
+        EXPECT_TRUE(untouched.Told.empty());
+        EXPECT_EQ(NamesIn(root + "/m"), std::vector<std::string>{"s"});
+    }
 }

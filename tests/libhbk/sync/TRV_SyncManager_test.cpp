@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
+#include "fs/TRV_TreeRemovalCrew.h"
 #include "fs/TRV_TreeWalker.h"
 #include "support/BindMount.h"
 #include "support/TempDir.h"
@@ -559,8 +560,13 @@ TEST(SyncManagerDeletions, ADirectoryExchangedForALinkBetweenTwoDeletionsLeadsNo
 // as a link (its target outside stays); nothing stays under an aside name.
 TEST(SyncManagerDeletions, ATreeOnlyTheDestinationHasGoesWholeAndIsLoggedEntryByEntry)
 {
-    for (const uint32_t scanMode : {0u, 1u}) {
+    // Either scanner, with the crew (the tree's subdirectories on its
+    // threads) or the scanning thread alone.
+    const std::pair<int, uint32_t> runs[] = {{0, 0u}, {0, 1u}, {1, 0u}, {1, 1u}};
+    for (const auto& [crew, scanMode] : runs) {
         SCOPED_TRACE(scanMode ? "parallel scanner" : "sequential scanner");
+        SCOPED_TRACE(crew ? "with the crew" : "the scanning thread alone");
+        TRV_TreeRemovalCrew::SetGatherAlwaysForTest(crew);
         TempDir tmp;
         const std::string s = tmp / "S";
         const std::string d = tmp / "D";
@@ -615,5 +621,6 @@ TEST(SyncManagerDeletions, ATreeOnlyTheDestinationHasGoesWholeAndIsLoggedEntryBy
                   lineOf(d + "/only/sub/deeper", "Delete Directory"));
         EXPECT_LT(lineOf(d + "/only/sub", "Delete Directory"), lineOf(d + "/only", "Delete Directory"));
         EXPECT_EQ(log.find(".hbk-deleting"), std::string::npos) << log;
+        TRV_TreeRemovalCrew::SetGatherAlwaysForTest(0);
     }
 }

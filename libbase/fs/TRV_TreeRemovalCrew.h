@@ -1,0 +1,165 @@
+// What removes a tree once TRV_TreeWalker::RemoveTreeAside has set it aside
+// and checked its top: each directory opened without following a link and
+// checked to be the entry looked at, read whole, its entries looked at
+// once each (statx, without following them) and removed by name in the
+// order of their inodes, a directory once emptied.
+//
+// On a file system that discards what a removed file held (or reads its
+// inode table from the disk), most of a removal's time is spent waiting
+// for the disk, one file after another. Where the sink allows it
+// (TRV_TreeRemovalSink::Workers) and the first files of a tree took more
+// than twice as long as the processor time spent on them, two threads of
+// the crew's own work beside the caller's for the rest of that tree: a
+// subdirectory met while one of them waits is handed to it, and a
+// directory is removed only once every subdirectory handed out from it is
+// done. All three are held to the
+// processor the caller runs on while the tree goes (and the caller's own
+// processors given back after): side by side on one processor one works
+// while another waits for the disk, and the file system's structures stay
+// in that processor's caches; on several processors the same work costs
+// more processor time than one thread's. The sink is called by one thread
+// at a time. The threads stay for the next tree and end with the crew.
+//
+// One caller thread at a time.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdint>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TRV_ReadOnlyGate;
+class TRV_TreeRemovalSink;
+
+class TRV_TreeRemovalCrew {
+public:
+    TRV_TreeRemovalCrew() = default;
+    ~TRV_TreeRemovalCrew();
+
+    // Tests only: while on, the crew gathers at a tree's first
+    // subdirectory, its threads waiting for work by then, whatever the
+    // first files took.
+    static void SetGatherAlwaysForTest(int on);
+
+    TRV_TreeRemovalCrew(const TRV_TreeRemovalCrew&) = delete;
+    TRV_TreeRemovalCrew& operator=(const TRV_TreeRemovalCrew&) = delete;
+
+    // Removes everything the directory name of parentFd holds (top: that
+    // directory as it was looked at, shown: its path as the tree had it),
+    // each entry told to the sink; the directory itself stays for the
+    // caller. 1 when it is empty by now, 0 when anything stays in it
+    // (*stopped when the sink ended the removal).
+    int Empty(int parentFd, const char* name, const std::string& shown, const struct stat& top,
+              TRV_TreeRemovalSink* sink, bool* stopped);
+
+private:
+    struct Entry {
+        uint64_t Inode;
+        size_t Name;  // where its name starts in the frame's Names
+    };
+
+    // A directory being emptied, open while its entries go.
+    struct Frame {
+        int Fd = -1;
+        void* Listing = nullptr;  // the DIR, which owns Fd once made
+        std::string Name;         // its name in the directory that holds it
+        std::string Shown;        // its path as the tree had it
+        struct stat Own {};       // as looked at before it was entered
+        bool Kept = false;        // an entry below stays, and the directory with it
+        std::string Names;        // its entries' names, each ended by a NUL
+        std::vector<Entry> Entries;
+        size_t Next = 0;
+        // The frame (another thread's) that holds this one when it was
+        // handed out; null when the frame below on the same stack holds it,
+        // or for the tree's top.
+        Frame* Holder = nullptr;
+        // Under m_Lock: subdirectories handed out and not done, and whether
+        // one of them kept anything.
+        int Pending = 0;
+        bool KeptBelow = false;
+    };
+
+    // A subdirectory handed to another thread.
+    struct Unit {
+        Frame* Holder;
+        std::string Name;
+        std::string Shown;
+        struct stat Own;
+    };
+
+    using Stack = std::deque<Frame>;
+
+    // Works the stack until it is empty.
+    void Work(Stack* stack);
+    // Opens the directory name of the one open as parentFd, checks it is
+    // the one looked at (own), reads it and puts it on the stack. 1, or 0
+    // when it could not be opened (the sink told).
+    int Push(Stack* stack, int parentFd, const char* name, std::string shown, const struct stat& own,
+             Frame* holder);
+    // Starts a unit taken from the queue on the stack: opened, or told as
+    // not opened (or given up after a stop) and done.
+    void Start(Stack* stack, Unit unit);
+    // A unit's top done: the holder told (kept or not), its waiter woken.
+    void Done(Frame* holder, bool kept);
+    // The frame's handed-out subdirectories done (working on units taken
+    // meanwhile): 1 when they are, 0 when a unit was started on the stack
+    // instead. kept is told whether one of them kept anything.
+    int AwaitHandedOut(Stack* stack, Frame* frame, bool* kept);
+    // A subdirectory handed out when a thread of the crew waits: 1 when it
+    // was.
+    int HandOut(Frame* frame, const char* name, const std::string& shown, const struct stat& own);
+    // Whether the tree's first files waited for the disk (the caller's,
+    // before the crew gathers): 1 once they did, 0 while they did not or
+    // too few are removed yet to tell.
+    int Waits();
+    // The threads started (once) and held with the caller to its
+    // processor: 1, or 0 when the processor cannot be held.
+    int Gather();
+    // The caller's processors given back.
+    void Release();
+    void PartnerMain();
+
+    // The sink's calls, one thread at a time.
+    int SinkRemoving(const std::string& dir, const char* name, const struct stat& entry);
+    int SinkRemoved(const std::string& dir, const char* name, const struct stat& entry);
+    void SinkMountPointKept(const std::string& path);
+    int SinkFailed(const std::string& path, int what, uint32_t error);
+    void Stop() { m_Stopped.store(true, std::memory_order_relaxed); }
+    bool Stopped() const { return m_Stopped.load(std::memory_order_relaxed); }
+
+    TRV_TreeRemovalSink* m_Sink = nullptr;
+    std::mutex m_SinkLock;
+    std::atomic<bool> m_Stopped{false};
+    bool m_TopKept = true;  // the caller's: whether the tree's top keeps anything
+    // The caller's, until the crew gathers: the files removed since the
+    // tree's start, and when it started (wall and thread processor time,
+    // nanoseconds); the verdict once given (-1: none yet).
+    uint32_t m_Removed = 0;
+    int64_t m_StartWall = 0;
+    int64_t m_StartCpu = 0;
+    int m_Verdict = -1;
+
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::condition_variable m_IdleWake;  // tests only: a thread came to wait
+    std::deque<Unit> m_Units;
+    // Threads waiting for a unit (or for their units to be done), while
+    // the crew is gathered.
+    std::atomic<int> m_Idle{0};
+    bool m_Gathered = false;
+    bool m_Quit = false;
+    std::shared_ptr<TRV_ReadOnlyGate> m_Gate;
+    std::vector<std::thread> m_Threads;
+    int m_ThreadsPid = 0;
+    // The caller's processors while they are held.
+    std::unique_ptr<unsigned char[]> m_CallerMask;
+    size_t m_CallerMaskSize = 0;
+    bool m_Failed = false;  // the threads could not be started
+};
