@@ -12,9 +12,14 @@
 # (`strace -f -c`) and prints them per deleted file. Each copy is written
 # to the disk (`sync -f`) before the run, as a mirror's old files are;
 # with --unflushed it is not (the deletions then find most files' data not
-# written yet, and the disk waits less).
+# written yet, and the disk waits less). With --load N, N busy loops run
+# beside the timed rounds (a machine whose processors are busy). With
+# --probe the rounds also time bench/remove_threads.c (a statx and an
+# unlink a file, nothing else) on 1 thread, 2 threads free, and 2 and 3
+# threads held to one processor: what threads cost the kernel's deletions,
+# apart from either program.
 #
-#   bash bench/run_mirror_delete.sh [--files N] [--rounds R] [--strace] [--unflushed] [--keep]
+#   bash bench/run_mirror_delete.sh [--files N] [--rounds R] [--strace] [--unflushed] [--load N] [--probe] [--keep]
 # HBK_BUILD names the build tree timed (build/release by default), HBK_BEFORE
 # the one beside it (none by default); nothing is built.
 set -euo pipefail
@@ -26,12 +31,16 @@ rounds=5
 trace=0
 flush=1
 keep=0
+load=0
+probe=0
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --strace) trace=1; shift ;;
     --unflushed) flush=0; shift ;;
+    --load) load=$2; shift 2 ;;
+    --probe) probe=1; shift ;;
     --keep) keep=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -41,6 +50,7 @@ missing=()
 command -v rsync >/dev/null || missing+=(rsync)
 [ -x /usr/bin/time ] || missing+=(time)
 [ "$trace" = 0 ] || command -v strace >/dev/null || missing+=(strace)
+[ "$probe" = 0 ] || command -v cc >/dev/null || missing+=(gcc)
 if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
@@ -54,9 +64,9 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_mirror_delete.XXXXXX")
 if [ "$keep" = 1 ]; then
-    trap 'echo "trees kept under $work"' EXIT
+    trap 'stop_load; echo "trees kept under $work"' EXIT
 else
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 use_harbrook "$work"
 mkdir -p "$work/empty"
@@ -92,6 +102,7 @@ command_of() {
     now) echo "$now -sync -source $work/empty -dest $work/dest -sync_mode SD -sync_allow_emptied -no_progress" ;;
     before) echo "$before -sync -source $work/empty -dest $work/dest -sync_mode SD -sync_allow_emptied -no_progress" ;;
     rsync) echo "rsync -a --delete $work/empty/ $work/dest/" ;;
+    probe-*) echo "$work/remove_threads $(echo "$1" | cut -d- -f2) $(echo "$1" | cut -d- -f3) $work/dest" ;;
     esac
 }
 
@@ -107,6 +118,10 @@ check_empty() {
 
 programs=(now rsync)
 [ -z "$before" ] || programs=(now before rsync)
+if [ "$probe" = 1 ]; then
+    cc -O2 -o "$work/remove_threads" bench/remove_threads.c -lpthread
+    programs+=(probe-1-0 probe-2-0 probe-2-1 probe-3-1)
+fi
 echo "$(machine_note), $rounds interleaved rounds$([ "$flush" = 1 ] || echo ", copies not flushed")"
 echo "uptime at the start: $(uptime)"
 for program in "${programs[@]}"; do
@@ -117,6 +132,8 @@ for program in "${programs[@]}"; do
     : > "$work/$program.wall"
     : > "$work/$program.cpu"
 done
+[ "$load" = 0 ] || start_load "$load"
+[ "$load" = 0 ] || echo "$load busy loops beside the rounds"
 for ((round = 0; round < rounds; round++)); do
     count=${#programs[@]}
     for ((i = 0; i < count; i++)); do
@@ -129,6 +146,7 @@ for ((round = 0; round < rounds; round++)); do
     done
 done
 echo "uptime at the end: $(uptime)"
+stop_load
 
 median() {
     min_median "$1" | cut -d' ' -f2
@@ -145,6 +163,10 @@ for program in "${programs[@]}"; do
     [ "$program" != now ] || name="harbrook (this build)"
     [ "$program" != before ] || name="harbrook (HBK_BEFORE)"
     [ "$program" != rsync ] || name="rsync -a --delete"
+    case $program in
+    probe-*-0) name="remove_threads, $(echo "$program" | cut -d- -f2) thread(s)" ;;
+    probe-*-1) name="remove_threads, $(echo "$program" | cut -d- -f2) threads on one processor" ;;
+    esac
     echo "| $name | $wall | $cpu | $(ratio "$wall" "$rsync_wall") | $(ratio "$cpu" "$rsync_cpu") |"
 done
 
