@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -518,10 +519,13 @@ TEST(TreeWalkerAside, TheTreeGoesWholeAndEachEntryIsTold)
 }
 
 // A wide tree, its subdirectories handed among the crew: every entry goes
-// and is told once, each directory after all it held.
+// and is told once, each directory after all it held; the caller has its
+// own processors back after each tree.
 TEST(TreeWalkerAside, AWideTreeGoesWholeWithTheCrew)
 {
     CrewScope crew(3);
+    cpu_set_t own;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(own), &own), 0);
     TempDir tmp;
     const std::string root = tmp / "root";
     size_t entries = 0;
@@ -545,6 +549,9 @@ TEST(TreeWalkerAside, AWideTreeGoesWholeWithTheCrew)
         ASSERT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), now.st_dev, now.st_ino, &sink, &error),
                   TRV_TREE_ASIDE_REMOVED);
         EXPECT_TRUE(NamesIn(root).empty());
+        cpu_set_t after;
+        ASSERT_EQ(sched_getaffinity(0, sizeof(after), &after), 0);
+        EXPECT_TRUE(CPU_EQUAL(&own, &after));
         EXPECT_EQ(sink.Told.size(), entries + 1);
         EXPECT_EQ(sink.Bytes, 12u * 3 * 4 * 4);
         EXPECT_TRUE(sink.Failures.empty());
