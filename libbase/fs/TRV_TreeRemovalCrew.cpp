@@ -67,7 +67,8 @@ int TRV_TreeRemovalCrew::Empty(int parentFd, const char* name, const std::string
     m_TopKept = true;
     m_Removed = 0;
     m_Verdict = -1;
-    if (sink->Workers() > 1 && !m_Failed) {
+    m_MayGather = sink->Workers() > 1 && !m_Failed;
+    if (m_MayGather) {
         m_StartWall = ClockNs(CLOCK_MONOTONIC);
         m_StartCpu = ClockNs(CLOCK_THREAD_CPUTIME_ID);
     }
@@ -273,8 +274,12 @@ int TRV_TreeRemovalCrew::HandOut(Frame* frame, const char* name, const std::stri
     if (!m_Gathered) {
         // The caller's thread gathers the crew at its first subdirectory;
         // units are handed on only among those gathered.
-        if (m_Sink->Workers() < 2 || m_Failed || !Waits() || !Gather())
+        if (!m_MayGather || !Waits())
             return 0;
+        if (!Gather()) {
+            m_MayGather = false;
+            return 0;
+        }
     }
     if (m_Idle.load() == 0)
         return 0;
@@ -336,11 +341,7 @@ int TRV_TreeRemovalCrew::Gather()
         m_Failed = true;
         return 0;
     }
-    const size_t size = CPU_ALLOC_SIZE(CPU_SETSIZE);
-    m_CallerMask = std::make_unique<unsigned char[]>(size);
-    m_CallerMaskSize = size;
-    auto* callerMask = reinterpret_cast<cpu_set_t*>(m_CallerMask.get());
-    if (sched_getaffinity(0, size, callerMask) != 0) {
+    if (sched_getaffinity(0, sizeof(m_CallerMask), &m_CallerMask) != 0) {
         m_Failed = true;
         return 0;
     }
@@ -381,7 +382,7 @@ void TRV_TreeRemovalCrew::Release()
         m_Gate.reset();
     }
     m_Wake.notify_all();
-    sched_setaffinity(0, m_CallerMaskSize, reinterpret_cast<cpu_set_t*>(m_CallerMask.get()));
+    sched_setaffinity(0, sizeof(m_CallerMask), &m_CallerMask);
 }
 
 void TRV_TreeRemovalCrew::PartnerMain()

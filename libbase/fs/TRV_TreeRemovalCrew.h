@@ -23,6 +23,7 @@
 // One caller thread at a time.
 #pragma once
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -138,9 +139,12 @@ private:
     std::mutex m_SinkLock;
     std::atomic<bool> m_Stopped{false};
     bool m_TopKept = true;  // the caller's: whether the tree's top keeps anything
-    // The caller's, until the crew gathers: the files removed since the
-    // tree's start, and when it started (wall and thread processor time,
-    // nanoseconds); the verdict once given (-1: none yet).
+    // The caller's, until the crew gathers: whether it may for this tree
+    // (the sink allows it and the processor could be held before), the
+    // files removed since the tree's start, and when it started (wall and
+    // thread processor time, nanoseconds); the verdict once given (-1: none
+    // yet).
+    bool m_MayGather = false;
     uint32_t m_Removed = 0;
     int64_t m_StartWall = 0;
     int64_t m_StartCpu = 0;
@@ -159,7 +163,6 @@ private:
     std::vector<std::thread> m_Threads;
     int m_ThreadsPid = 0;
     // The caller's processors while they are held.
-    std::unique_ptr<unsigned char[]> m_CallerMask;
-    size_t m_CallerMaskSize = 0;
-    bool m_Failed = false;  // the threads could not be started
+    cpu_set_t m_CallerMask{};
+    bool m_Failed = false;  // no gathering here (a child made by fork, a processor not held)
 };

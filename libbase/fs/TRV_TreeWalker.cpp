@@ -1,13 +1,11 @@
 #include "fs/TRV_TreeWalker.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -29,13 +27,6 @@ int WalkerFail(uint32_t* error, uint32_t code)
     if (error)
         *error = code;
     return 0;
-}
-
-// The error of a directory that could not be opened on the way: one that
-// is a link by now, or no directory, is not the one the scan saw.
-uint32_t WalkerOpenError(int osError)
-{
-    return osError == ELOOP || osError == ENOTDIR ? TRV_ERR_DIR_CHANGED : TRV_TranslateOsError(osError);
 }
 
 // The part of path strictly below root, or null.
@@ -62,29 +53,6 @@ void FromStatx(const struct statx& sx, struct stat* entry)
     entry->st_atim = {static_cast<time_t>(sx.stx_atime.tv_sec), static_cast<long>(sx.stx_atime.tv_nsec)};
     entry->st_mtim = {static_cast<time_t>(sx.stx_mtime.tv_sec), static_cast<long>(sx.stx_mtime.tv_nsec)};
     entry->st_ctim = {static_cast<time_t>(sx.stx_ctime.tv_sec), static_cast<long>(sx.stx_ctime.tv_nsec)};
-}
-
-// Looks at the entry name of dirFd without following it (as fstatat with
-// AT_SYMLINK_NOFOLLOW) and says in one call whether it is the root of a
-// mount: a file bind-mounted into the tree is one (the mark where the
-// kernel gives it, else TRV_IsMountRootAt). 0 with errno.
-int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
-{
-    struct statx sx {};
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
-        // A kernel or sandbox without statx: the plain look, the mark asked
-        // for apart.
-        if ((errno != ENOSYS && errno != EPERM) || fstatat(dirFd, name, entry, AT_SYMLINK_NOFOLLOW) != 0)
-            return 0;
-        *mountRoot = TRV_IsMountRootAt(dirFd, name);
-        return 1;
-    }
-    FromStatx(sx, entry);
-    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
-        *mountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
-    else
-        *mountRoot = TRV_IsMountRootAt(dirFd, name);
-    return 1;
 }
 
 // Looks at the file renamed aside under name in dirFd, without following a
@@ -159,12 +127,6 @@ void MakeAsideName(char (&aside)[64])
              g_AsideNumber.fetch_add(1) + 1);
 }
 
-// The error of a directory's removal that failed with osError.
-uint32_t DirRemoveError(int osError)
-{
-    return osError == ENOTEMPTY || osError == EEXIST ? TRV_ERR_DIR_NOT_EMPTY : TRV_TranslateOsError(osError);
-}
-
 }  // namespace
 
 std::string TRV_TreeWalker::RootOf(const char* scanRoot, const char* path, int directory)
@@ -210,7 +172,7 @@ int TRV_TreeWalker::OpenComponents(const char* root, const char* rest, int paren
             const int osError = errno;
             if (fd >= 0)
                 close(fd);
-            return WalkerFail(code, WalkerOpenError(osError));
+            return WalkerFail(code, OpenError(osError));
         }
         m_Open.push_back({parentFd < 0 ? std::string() : name, fd, -1, static_cast<uint64_t>(own.st_dev),
                           static_cast<uint64_t>(own.st_ino), -1});
@@ -345,7 +307,7 @@ int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV
         const bool held = !m_Open.empty() && m_Root == root;
         if (!OpenParent(root, path, check, error))
             return 0;
-        if (StatEntry(m_Open.back().Fd, name, entry, &mountRoot))
+        if (LookAtEntry(m_Open.back().Fd, name, entry, &mountRoot))
             break;
         if (errno != ENOENT || !held || attempt > 0)
             return WalkerFail(error, TRV_TranslateOsError(errno));
@@ -475,7 +437,7 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
     if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error) || !OpenParent(root, path, nullptr, error))
         return TRV_TREE_ASIDE_NOT_SET;
     const int parentFd = m_Open.back().Fd;
-    if (!StatEntry(parentFd, name, &top, &mountRoot)) {
+    if (!LookAtEntry(parentFd, name, &top, &mountRoot)) {
         WalkerFail(error, TRV_TranslateOsError(errno));
         return TRV_TREE_ASIDE_NOT_SET;
     }
@@ -529,17 +491,31 @@ void TRV_TreeWalker::SetNoExchangeForTest(int on)
 
 int TRV_TreeWalker::LookAtEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
 {
-    return StatEntry(dirFd, name, entry, mountRoot);
+    struct statx sx {};
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
+        // A kernel or sandbox without statx: the plain look, the mark asked
+        // for apart.
+        if ((errno != ENOSYS && errno != EPERM) || fstatat(dirFd, name, entry, AT_SYMLINK_NOFOLLOW) != 0)
+            return 0;
+        *mountRoot = TRV_IsMountRootAt(dirFd, name);
+        return 1;
+    }
+    FromStatx(sx, entry);
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        *mountRoot = (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
+    else
+        *mountRoot = TRV_IsMountRootAt(dirFd, name);
+    return 1;
 }
 
 uint32_t TRV_TreeWalker::OpenError(int osError)
 {
-    return WalkerOpenError(osError);
+    return osError == ELOOP || osError == ENOTDIR ? TRV_ERR_DIR_CHANGED : TRV_TranslateOsError(osError);
 }
 
 uint32_t TRV_TreeWalker::DirRemoveError(int osError)
 {
-    return ::DirRemoveError(osError);
+    return osError == ENOTEMPTY || osError == EEXIST ? TRV_ERR_DIR_NOT_EMPTY : TRV_TranslateOsError(osError);
 }
 
 int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, const tagTRV_TREE_FILE_CHECK* check,
