@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/TRV_Errors.h"
@@ -66,12 +67,11 @@ int TRV_TreeRemovalCrew::Empty(int parentFd, const char* name, const std::string
     m_Stopped.store(false);
     m_TopKept = true;
     m_Removed = 0;
-    m_Verdict = -1;
+    m_Judged = false;
+    m_Verdict = Verdict();
     m_MayGather = sink->Workers() > 1 && !m_Failed;
-    if (m_MayGather) {
-        m_StartWall = ClockNs(CLOCK_MONOTONIC);
-        m_StartCpu = ClockNs(CLOCK_THREAD_CPUTIME_ID);
-    }
+    if (m_MayGather)
+        m_Start = Now();
     Stack stack;
     if (Push(&stack, parentFd, name, shown, top, nullptr))
         Work(&stack);
@@ -315,16 +315,54 @@ void TRV_TreeRemovalCrew::SetGatherAlwaysForTest(int on)
     g_GatherAlways.store(on ? 1 : 0);
 }
 
+TRV_TreeRemovalCrew::ThreadTimes TRV_TreeRemovalCrew::Now()
+{
+    ThreadTimes times;
+    times.Wall = ClockNs(CLOCK_MONOTONIC);
+    // "ran queued slices": the first two in nanoseconds.
+    if (FILE* file = fopen("/proc/thread-self/schedstat", "re")) {
+        long long ran = 0;
+        long long queued = 0;
+        if (fscanf(file, "%lld %lld", &ran, &queued) == 2) {
+            times.Ran = ran;
+            times.Queued = queued;
+            times.Known = 1;
+        }
+        fclose(file);
+    }
+    if (!times.Known)
+        times.Ran = ClockNs(CLOCK_THREAD_CPUTIME_ID);
+    return times;
+}
+
+TRV_TreeRemovalCrew::Verdict TRV_TreeRemovalCrew::Judge(const ThreadTimes& start, const ThreadTimes& now)
+{
+    Verdict verdict;
+    const int64_t wall = now.Wall - start.Wall;
+    const int64_t ran = now.Ran - start.Ran;
+    if (!start.Known || !now.Known) {
+        verdict.Gather = wall > 2 * ran;
+        return verdict;
+    }
+    const int64_t queued = now.Queued - start.Queued;
+    const int64_t slept = wall - ran - queued;
+    verdict.Gather = slept > 2 * ran;
+    verdict.Pin = verdict.Gather && queued <= ran;
+    return verdict;
+}
+
 int TRV_TreeRemovalCrew::Waits()
 {
-    if (g_GatherAlways.load())
+    if (g_GatherAlways.load()) {
+        m_Verdict.Gather = true;
+        m_Verdict.Pin = true;
         return 1;
-    if (m_Verdict < 0 && m_Removed >= kFilesJudged) {
-        const int64_t wall = ClockNs(CLOCK_MONOTONIC) - m_StartWall;
-        const int64_t cpu = ClockNs(CLOCK_THREAD_CPUTIME_ID) - m_StartCpu;
-        m_Verdict = wall > 2 * cpu ? 1 : 0;
     }
-    return m_Verdict > 0;
+    if (!m_Judged && m_Removed >= kFilesJudged) {
+        m_Verdict = Judge(m_Start, Now());
+        m_Judged = true;
+    }
+    return m_Verdict.Gather ? 1 : 0;
 }
 
 int TRV_TreeRemovalCrew::Gather()
@@ -336,21 +374,25 @@ int TRV_TreeRemovalCrew::Gather()
         m_Failed = true;
         return 0;
     }
-    const int cpu = sched_getcpu();
-    if (cpu < 0 || cpu >= CPU_SETSIZE) {
-        m_Failed = true;
-        return 0;
-    }
-    if (sched_getaffinity(0, sizeof(m_CallerMask), &m_CallerMask) != 0) {
-        m_Failed = true;
-        return 0;
-    }
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    if (sched_setaffinity(0, sizeof(one), &one) != 0) {
-        m_Failed = true;
-        return 0;
+    m_Pinned = false;
+    if (m_Verdict.Pin) {
+        const int cpu = sched_getcpu();
+        if (cpu < 0 || cpu >= CPU_SETSIZE) {
+            m_Failed = true;
+            return 0;
+        }
+        if (sched_getaffinity(0, sizeof(m_CallerMask), &m_CallerMask) != 0) {
+            m_Failed = true;
+            return 0;
+        }
+        CPU_SET(cpu, &one);
+        if (sched_setaffinity(0, sizeof(one), &one) != 0) {
+            m_Failed = true;
+            return 0;
+        }
+        m_Pinned = true;
     }
     if (m_Threads.empty()) {
         try {
@@ -361,8 +403,18 @@ int TRV_TreeRemovalCrew::Gather()
         }
         m_ThreadsPid = pid;
     }
-    for (std::thread& thread : m_Threads)
-        pthread_setaffinity_np(thread.native_handle(), sizeof(one), &one);
+    // Partners held for an earlier tree run free again where this one's
+    // processor is not held.
+    if (m_Pinned) {
+        for (std::thread& thread : m_Threads)
+            pthread_setaffinity_np(thread.native_handle(), sizeof(one), &one);
+    } else {
+        cpu_set_t all;
+        if (sched_getaffinity(0, sizeof(all), &all) == 0) {
+            for (std::thread& thread : m_Threads)
+                pthread_setaffinity_np(thread.native_handle(), sizeof(all), &all);
+        }
+    }
     {
         std::unique_lock<std::mutex> lock(m_Lock);
         m_Gate = TRV_GetThreadGate();
@@ -382,7 +434,9 @@ void TRV_TreeRemovalCrew::Release()
         m_Gate.reset();
     }
     m_Wake.notify_all();
-    sched_setaffinity(0, sizeof(m_CallerMask), &m_CallerMask);
+    if (m_Pinned)
+        sched_setaffinity(0, sizeof(m_CallerMask), &m_CallerMask);
+    m_Pinned = false;
 }
 
 void TRV_TreeRemovalCrew::PartnerMain()

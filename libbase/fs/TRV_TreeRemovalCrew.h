@@ -7,18 +7,23 @@
 // On a file system that discards what a removed file held (or reads its
 // inode table from the disk), most of a removal's time is spent waiting
 // for the disk, one file after another. Where the sink allows it
-// (TRV_TreeRemovalSink::Workers) and the first files of a tree took more
-// than twice as long as the processor time spent on them, two threads of
-// the crew's own work beside the caller's for the rest of that tree: a
-// subdirectory met while one of them waits is handed to it, and a
-// directory is removed only once every subdirectory handed out from it is
-// done. All three are held to the
-// processor the caller runs on while the tree goes (and the caller's own
-// processors given back after): side by side on one processor one works
-// while another waits for the disk, and the file system's structures stay
-// in that processor's caches; on several processors the same work costs
-// more processor time than one thread's. The sink is called by one thread
-// at a time. The threads stay for the next tree and end with the crew.
+// (TRV_TreeRemovalSink::Workers) and the caller's thread, over a tree's
+// first files, slept (waiting for the disk) more than twice the time it
+// ran, two threads of the crew's own work beside the caller's for the rest
+// of that tree: a subdirectory met while one of them waits is handed to
+// it, and a directory is removed only once every subdirectory handed out
+// from it is done. Time spent waiting for a processor is no wait for the
+// disk: the kernel counts it apart (/proc/thread-self/schedstat), and a
+// tree whose files only queued for a busy processor is removed by the
+// caller alone. Where the processor was not wanted by others meanwhile,
+// all three are held to the processor the caller runs on while the tree
+// goes (and the caller's own processors given back after): side by side
+// on one processor one works while another waits for the disk, and the
+// file system's structures stay in that processor's caches; on several
+// processors the same work costs more processor time than one thread's. A
+// processor others queue for is never held: the crew then runs where the
+// scheduler puts it. The sink is called by one thread at a time. The
+// threads stay for the next tree and end with the crew.
 //
 // One caller thread at a time.
 #pragma once
@@ -43,6 +48,29 @@ class TRV_TreeRemovalCrew {
 public:
     TRV_TreeRemovalCrew() = default;
     ~TRV_TreeRemovalCrew();
+
+    // What a thread's time went to since it started, in nanoseconds: the
+    // wall time, the time it ran, and the time it waited on a run queue
+    // for a processor (Known 0 where the kernel does not count the last
+    // two apart).
+    struct ThreadTimes {
+        int64_t Wall = 0;
+        int64_t Ran = 0;
+        int64_t Queued = 0;
+        int Known = 0;
+    };
+    // The calling thread's times now.
+    static ThreadTimes Now();
+    // What a tree's first files tell, from the caller's times at the tree's
+    // start and now: whether the crew gathers (the thread slept more than
+    // twice the time it ran; without the kernel's counts, its wall time
+    // was more than twice its processor time), and whether its threads
+    // are held to the caller's processor (no more queued than ran).
+    struct Verdict {
+        bool Gather = false;
+        bool Pin = false;
+    };
+    static Verdict Judge(const ThreadTimes& start, const ThreadTimes& now);
 
     // Tests only: while on, the crew gathers at a tree's first
     // subdirectory, its threads waiting for work by then, whatever the
@@ -120,8 +148,8 @@ private:
     // before the crew gathers): 1 once they did, 0 while they did not or
     // too few are removed yet to tell.
     int Waits();
-    // The threads started (once) and held with the caller to its
-    // processor: 1, or 0 when the processor cannot be held.
+    // The threads started (once) and, when the verdict pins them, held with
+    // the caller to its processor: 1, or 0 when they cannot be had.
     int Gather();
     // The caller's processors given back.
     void Release();
@@ -141,14 +169,13 @@ private:
     bool m_TopKept = true;  // the caller's: whether the tree's top keeps anything
     // The caller's, until the crew gathers: whether it may for this tree
     // (the sink allows it and the processor could be held before), the
-    // files removed since the tree's start, and when it started (wall and
-    // thread processor time, nanoseconds); the verdict once given (-1: none
-    // yet).
+    // files removed since the tree's start, and the thread's times when it
+    // started; the verdict once given (m_Judged).
     bool m_MayGather = false;
     uint32_t m_Removed = 0;
-    int64_t m_StartWall = 0;
-    int64_t m_StartCpu = 0;
-    int m_Verdict = -1;
+    ThreadTimes m_Start;
+    bool m_Judged = false;
+    Verdict m_Verdict;
 
     std::mutex m_Lock;
     std::condition_variable m_Wake;
@@ -162,7 +189,8 @@ private:
     std::shared_ptr<TRV_ReadOnlyGate> m_Gate;
     std::vector<std::thread> m_Threads;
     int m_ThreadsPid = 0;
-    // The caller's processors while they are held.
+    // The caller's processors while they are held (m_Pinned).
     cpu_set_t m_CallerMask{};
+    bool m_Pinned = false;
     bool m_Failed = false;  // no gathering here (a child made by fork, a processor not held)
 };
