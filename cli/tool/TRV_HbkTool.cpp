@@ -438,7 +438,9 @@ int TRV_HbkTool::ParseCommandLine(int argc, const char* const* argv)
     std::vector<std::string> excluded;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i] ? argv[i] : "";
-        if (argument[0] == '-') {
+        // A lone "-" after an option is its value (-password -: asked for).
+        const bool dashValue = mode == Mode::Value && strcmp(argument, "-") == 0;
+        if (argument[0] == '-' && !dashValue) {
             const char* name = argument + 1;
             if (strcmp(name, "dir") == 0) {
                 mode = Mode::Dir;

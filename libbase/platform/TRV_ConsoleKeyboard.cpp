@@ -147,8 +147,13 @@ int TRV_ConsoleKeyboard::IsInputTerminal()
 std::string TRV_ConsoleKeyboard::ReadHiddenLine(const char* prompt)
 {
     std::string line;
-    if (!isatty(STDIN_FILENO))
+    int c = 0;
+    if (!isatty(STDIN_FILENO)) {
+        // A pipe or a file: its first line as it is, with no prompt.
+        while ((c = fgetc(stdin)) != EOF && c != '\n')
+            line.push_back(static_cast<char>(c));
         return line;
+    }
     fprintf(stderr, "%s", prompt ? prompt : "");
     fflush(stderr);
     struct termios saved {};
@@ -158,7 +163,6 @@ std::string TRV_ConsoleKeyboard::ReadHiddenLine(const char* prompt)
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
-    int c = 0;
     while ((c = fgetc(stdin)) != EOF && c != '\n')
         line.push_back(static_cast<char>(c));
     if (changed)

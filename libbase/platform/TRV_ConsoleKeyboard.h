@@ -38,9 +38,10 @@ public:
     static int IsOutputTerminal();
     // 1 when standard input is a terminal.
     static int IsInputTerminal();
-    // Reads one line from a terminal on standard input without echoing it
-    // (a password), after the prompt on standard error; empty when standard
-    // input is not a terminal. The line break is not part of the text.
+    // Reads one line of standard input (a password): from a terminal
+    // without echoing it, after the prompt on standard error; from a pipe
+    // or a file as it is, without a prompt. The line break is not part of
+    // the text.
     static std::string ReadHiddenLine(const char* prompt);
     // Forgets a pending interrupt (tests, and between operations).
     static void ClearInterrupt();

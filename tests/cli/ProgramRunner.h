@@ -1,6 +1,6 @@
 // Runs the harbrook program as a user would: an argument vector (no shell),
 // a private environment (configuration, state and home directories of the
-// test), standard input from a text or closed, standard output and error
+// test), standard input from a pipe holding a text or from /dev/null, standard output and error
 // captured together. Optionally sends SIGINT once the output holds a
 // marker. Test helper of tests/cli.
 #pragma once
@@ -33,13 +33,28 @@ struct ProgramRun {
     std::function<void()> BeforeInterrupt;      // runs then, before the signal
     int TimeoutSeconds = 60;
     std::string WorkDir;                        // the working directory (the test's own when empty)
+    std::string Input;                          // standard input through a pipe (/dev/null when empty)
 };
 
 inline ProgramResult RunProgram(const std::string& program, const ProgramRun& run)
 {
     ProgramResult result;
     int outFd = -1;
-    const pid_t pid = SpawnCapturing(program, run.Args, run.Env, {}, &outFd, run.WorkDir);
+    int in[2] = {-1, -1};
+    if (!run.Input.empty()) {
+        // A short text fits the pipe: written and closed before the start.
+        if (pipe2(in, O_CLOEXEC) != 0)
+            return result;
+        const ssize_t written = write(in[1], run.Input.data(), run.Input.size());
+        close(in[1]);
+        if (written != static_cast<ssize_t>(run.Input.size())) {
+            close(in[0]);
+            return result;
+        }
+    }
+    const pid_t pid = SpawnCapturing(program, run.Args, run.Env, {}, &outFd, run.WorkDir, false, in[0]);
+    if (in[0] >= 0)
+        close(in[0]);
     if (pid < 0)
         return result;
     bool interrupted = false;

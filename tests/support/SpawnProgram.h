@@ -1,6 +1,7 @@
 // Test helper: starts a program as a user would, from an argument vector (no
 // shell), with this process's environment less some variables and plus
-// others, standard input from /dev/null and standard output and error
+// others, standard input from /dev/null (or a descriptor of the caller's)
+// and standard output and error
 // together on a pipe whose read end the caller gets (and closes).
 #pragma once
 
@@ -19,7 +20,8 @@ extern char** environ;
 inline pid_t SpawnCapturing(const std::string& program, const std::vector<std::string>& args,
                             const std::map<std::string, std::string>& setEnv,
                             const std::vector<std::string>& removeEnv, int* outFd,
-                            const std::string& workDir = std::string(), bool ownProcessGroup = false)
+                            const std::string& workDir = std::string(), bool ownProcessGroup = false,
+                            int inFd = -1)
 {
     *outFd = -1;
     int out[2];
@@ -52,7 +54,10 @@ inline pid_t SpawnCapturing(const std::string& program, const std::vector<std::s
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (inFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, inFd, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);

@@ -246,6 +246,18 @@ TEST_F(SecureTransfer, CopyRefusalsAndTraffic)
         EXPECT_EQ(captured.find(marker), std::string::npos);
         EXPECT_EQ(captured.find("adm1n-pw"), std::string::npos);
     }
+    // The password piped after "-password -".
+    {
+        ProgramRun run;
+        run.Args = {"-scopy", "-dir", Local + "/docs", "-dest", Remote + "/copy", "-test", "-server", "127.0.0.1",
+                    "-port", std::to_string(m_Port), "-user", "admin", "-password", "-", "-no_progress"};
+        run.Env = m_Places.Env;
+        run.Input = "adm1n-pw\n";
+        const ProgramResult result = RunProgram(HBK_CLI_PROGRAM, run);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_NE(result.Output.find("OK: Source and destination directories are identical."), std::string::npos)
+            << result.Output;
+    }
     EXPECT_EQ(ReadWholeFile(Remote + "/copy/docs/a.txt"), marker);
     EXPECT_EQ(ReadWholeFile(Remote + "/copy/loose.txt"), "loose");
     struct stat copied {};

@@ -195,6 +195,43 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
     EXPECT_EQ(server.Output.find("adm1n-pw"), std::string::npos);
 }
 
+// "-password -" reads the password from standard input: a pipe's first line
+// here (a terminal's without echo), for every server command; a wrong one
+// piped is refused by the server, an empty pipe is no password.
+TEST_F(HbkServerCommands, APasswordAfterADashIsReadFromStandardInput)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", DocsXml(m_Places.Dir().Path())}).ExitCode, 0);
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Input;
+        int ExitCode;
+        const char* Text;
+    } cases[] = {
+        {{"-server_status"}, "adm1n-pw\n", 0, "Product Name    : Harbrook\n"},
+        {{"-server_show_users"}, "adm1n-pw\n", 0, "0 - admin\n"},
+        {{"-server_show_commands"}, "adm1n-pw\n", 0, "Docs"},
+        {{"-server_show_tasks"}, "adm1n-pw\n", 0, "No Active Tasks.\n"},
+        {{"-server_execute", "Docs", "-wait"}, "adm1n-pw", 0, "Docs"},
+        {{"-server_status"}, "wrong\n", 1, "User authentication failed.\n"},
+        {{"-server_status"}, "", 1, "User password is missing.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " with \"" + c.Input + "\"");
+        ProgramRun run;
+        run.Args = c.Args;
+        run.Args.insert(run.Args.end(), {"-port", std::to_string(m_Port), "-user", "admin", "-password", "-"});
+        run.Env = m_Places.Env;
+        run.Input = c.Input;
+        const ProgramResult result = RunProgram(HBK_CLI_PROGRAM, run);
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Output;
+        EXPECT_NE(result.Output.find(c.Text), std::string::npos) << result.Output;
+        EXPECT_EQ(result.Output.find("needs a value"), std::string::npos) << result.Output;
+        EXPECT_EQ(result.Output.find("Password:"), std::string::npos) << result.Output;
+    }
+}
+
 // Read-only mode is the server's: with it on, no command can be imported,
 // renamed or deleted, and a command that changes files cannot be started,
 // by any client; the refusal names the mode. An analysis command still
