@@ -1,5 +1,6 @@
 #include "service/TRV_HarbrookCtrl.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -83,10 +84,10 @@ bool IsPort(const std::string& text)
     return port >= 1 && port <= 65535;
 }
 
-std::string Format(const char* format, const std::string& word)
+std::string Format(const char* format, const std::string& word, const std::string& second = std::string())
 {
-    char text[TRV_HBK_PARAM_VALUE_SIZE + 64];
-    snprintf(text, sizeof(text), format, word.c_str());
+    char text[2 * TRV_HBK_PARAM_VALUE_SIZE + 64];
+    snprintf(text, sizeof(text), format, word.c_str(), second.c_str());
     return text;
 }
 
@@ -174,7 +175,11 @@ int TRV_HarbrookCtrl::CheckCommandLine(int argc, const char* const* argv, std::s
     std::vector<std::pair<std::string, std::string>> options;
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i] ? argv[i] : "";
-        if (word[0] == '-') {
+        // A negative number after a port option is its (wrong) value.
+        const bool portValue = !options.empty() && IsOneOf(options.back().first, kPortOptions) &&
+                               options.back().second.empty() && word[0] == '-' &&
+                               isdigit(static_cast<unsigned char>(word[1]));
+        if (word[0] == '-' && !portValue) {
             const std::string name = word + 1;
             // The web interface's own words (its address and certificate)
             // are the web settings'.
@@ -197,10 +202,15 @@ int TRV_HarbrookCtrl::CheckCommandLine(int argc, const char* const* argv, std::s
         value = value.empty() ? std::string(word) : value + " " + word;
     }
     for (const auto& [name, value] : options) {
-        if (IsOneOf(name, kPortOptions) && !IsPort(value)) {
-            *refusal = Format(TRV_MSG_CTRL_INVALID_PORT, value.empty() ? std::string("\"\"") : value);
-            return 0;
-        }
+        if (!IsOneOf(name, kPortOptions) || IsPort(value))
+            continue;
+        if (value.empty())
+            *refusal = Format(TRV_MSG_CTRL_PORT_MISSING, "-" + name, "-" + name);
+        else if (value.find(' ') != std::string::npos)
+            *refusal = Format(TRV_MSG_CTRL_PORT_WORDS, "-" + name, value);
+        else
+            *refusal = Format(TRV_MSG_CTRL_INVALID_PORT, value);
+        return 0;
     }
     return 1;
 }
@@ -552,9 +562,10 @@ int TRV_HarbrookCtrl::DoStartServer()
                static_cast<long>(m_CmdServer->GetPort()));
 
     // The web interface runs when the user configuration enables it or the
-    // command line names its port.
-    if (m_UserConfig.GetEnableWebServer() || m_Params.IsFieldExists("web_server_port"))
-        StartWebServer();
+    // command line names its port; a port it cannot have fails the start,
+    // as the control port's does.
+    if ((m_UserConfig.GetEnableWebServer() || m_Params.IsFieldExists("web_server_port")) && !StartWebServer())
+        return 0;
     {
         std::lock_guard<std::mutex> guard(m_UserConfig.GetLock());
         m_UserConfig.GetNetShares()->SetSharesStatus(10);
@@ -582,9 +593,9 @@ int TRV_HarbrookCtrl::StartWebServer()
     auto server = std::make_unique<TRV_HbkWebSrv>(this);
     uint32_t error = 0;
     if (!server->IsObjectValid() || !server->RegisterPages() || !server->Start(port, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start %s web server on port - %lu", m_Config.GetProductName(),
-                   static_cast<unsigned long>(port));
-        return 1;
+        ReportFatal("Cannot start %s web server on port - %lu", m_Config.GetProductName(),
+                    static_cast<unsigned long>(port));
+        return 0;
     }
     const std::string& bind = server->GetWebSettings().BindAddress;
     TRV_REPORT(TRV_LEVEL_INFO, "%s Web Interface Started on - %s:%ld", m_Config.GetProductName(),

@@ -68,9 +68,11 @@ constexpr uint32_t TRV_HBK_PARAM_VALUE_SIZE = 1040;
 // The main loop's wait (ms).
 constexpr uint32_t TRV_HBK_CTRL_POLL = 100;
 // Refusals of the command line, before anything starts: a port option's
-// value that is no port (1 to 65535), an option the server does not know,
-// an option given twice.
+// value that is no port (1 to 65535), missing, or more than one word, an
+// option the server does not know, an option given twice.
 constexpr const char* TRV_MSG_CTRL_INVALID_PORT = "Invalid port - %s";
+constexpr const char* TRV_MSG_CTRL_PORT_MISSING = "The option %s needs a port: %s <Port>";
+constexpr const char* TRV_MSG_CTRL_PORT_WORDS = "The option %s takes one port, not \"%s\"";
 constexpr const char* TRV_MSG_CTRL_UNKNOWN_OPTION = "Unknown option - %s";
 constexpr const char* TRV_MSG_CTRL_OPTION_TWICE = "The option %s is given twice";
 
@@ -103,7 +105,8 @@ public:
     int StopAll();
     // The web interface: a start replaces a running one and listens on the
     // web port ("web_server_port" overrides the user configuration's); a
-    // failure is reported and the server runs on without it. Both give 1.
+    // failure is reported and gives 0 (at the start it fails the start, as
+    // the control port's does). StopWebServer gives 1.
     int StartWebServer();
     int StopWebServer();
 

@@ -6,8 +6,9 @@
 // pauses on SIGUSR1 and continues on SIGUSR2. "-install_service" installs
 // this program as that unit (see InstallService); "-help" prints how to run
 // it, as does a start by hand outside a service manager (exit code 1). Exit
-// codes: 0 for a normal end, 1 for a failure, 101 to 104 when the daemon's
-// controller cannot be created, set up or started.
+// codes: 0 for a normal end, 1 for a failure (a faulty command line too),
+// 101 to 104 when the daemon's controller cannot be created, set up or
+// started.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,6 +185,13 @@ int RunService(int argc, char** argv)
         std::string refusal;
         if (!TRV_HarbrookCtrl::CheckCommandLine(argc, argv, &refusal))
             fprintf(stderr, "\n%s\n", refusal.c_str());
+        return 1;
+    }
+    // A faulty command line fails as it does at the console (exit code 1),
+    // before anything starts.
+    std::string refusal;
+    if (!TRV_HarbrookCtrl::CheckCommandLine(argc, argv, &refusal)) {
+        fprintf(stderr, "%s %s\n", TRV_HbkLog::GetLevelTag(TRV_LEVEL_ERROR), refusal.c_str());
         return 1;
     }
     if (g_Controller)

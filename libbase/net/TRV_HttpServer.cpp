@@ -248,6 +248,8 @@ struct TRV_HttpServer::LibraryLog {
     uint32_t Written = 0;
     std::map<std::string, uint32_t> Texts;
     uint32_t Other = 0;
+    // The library's last message: why a start failed.
+    std::string Last;
 };
 
 struct TRV_HttpServer::Connection {
@@ -897,6 +899,7 @@ void TRV_HttpServer::LibraryMessage(const char* text)
     bool write = false;
     {
         std::lock_guard<std::mutex> guard(log.Lock);
+        log.Last = text;
         const int64_t ms =
             log.Milliseconds ? log.Milliseconds() : static_cast<int64_t>(TRV_GetTickCountUs() / 1000);
         const int64_t minute = ms / 60000;
@@ -1036,6 +1039,10 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     // holds the bound, and a new connection always reaches it, which makes
     // room or shuts it down.
     const unsigned int libraryLimit = limits.Connections * 4 + 64;
+    {
+        std::lock_guard<std::mutex> guard(m_LibraryLog->Lock);
+        m_LibraryLog->Last.clear();
+    }
     struct MHD_Daemon* daemon = nullptr;
     using UriCallback = void* (*)(void*, const char*, struct MHD_Connection*);
     using LogCallback = void (*)(void*, const char*, va_list);
@@ -1073,6 +1080,17 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         m_Work->Stop();
         m_Pool->Unlock(__FILE__);
         *error = TRV_HTTP_ERR_START;
+        std::string reason;
+        {
+            std::lock_guard<std::mutex> guard(m_LibraryLog->Lock);
+            reason = m_LibraryLog->Last;
+        }
+        // "Failed to bind to port N: Address already in use": the reason.
+        const size_t colon = reason.rfind(": ");
+        if (reason.rfind("Failed to bind to port", 0) == 0 && colon != std::string::npos)
+            reason.erase(0, colon + 2);
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot listen on port %u: %s", static_cast<unsigned>(port),
+                   reason.empty() ? "the HTTP library refused to start" : reason.c_str());
         return 0;
     }
     m_Daemon = daemon;

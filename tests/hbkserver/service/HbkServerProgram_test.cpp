@@ -263,14 +263,25 @@ TEST_F(HbkServerProgram, TheDaemonSaysReadyOnlyOnceItServesAndStopsOnSigterm)
 
 TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady)
 {
+    const uint16_t webPort = FreePort();
+    ASSERT_NE(webPort, 0);
+    const std::string control = std::to_string(m_Port);
+    const std::string web = std::to_string(webPort);
     struct Case {
         const char* Name;
+        std::vector<std::string> Args;
         bool RemoveProductConfig;
-        bool HoldPort;
+        uint16_t HoldPort;
         int ExitCode;
+        std::string Text;
     } cases[] = {
-        {"no product configuration", true, false, 103},
-        {"control port taken", false, true, 1},
+        {"no product configuration", {"-control_port", control}, true, 0, 103, ""},
+        {"control port taken", {"-control_port", control}, false, m_Port, 1,
+         "Cannot listen on port " + control + ": Address already in use"},
+        {"web port taken", {"-control_port", control, "-web_server_port", web}, false, webPort, 1,
+         "Cannot listen on port " + web + ": Address already in use"},
+        {"a port that is no port", {"-control_port", "2440x"}, false, 0, 1, "Invalid port - 2440x"},
+        {"an option it does not read", {"-control_port", control, "-hlep"}, false, 0, 1, "Unknown option - -hlep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -284,15 +295,17 @@ TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady
             struct sockaddr_in address = {};
             address.sin_family = AF_INET;
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(m_Port);
+            address.sin_port = htons(c.HoldPort);
             ASSERT_EQ(bind(holder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
             ASSERT_EQ(listen(holder, 1), 0);
         }
-        NotifySocket manager(m_Places.Dir() / ("notify-" + std::to_string(c.ExitCode)));
+        NotifySocket manager(m_Places.Dir() / ("notify-" + std::to_string(&c - cases)));
         auto env = m_Places.Env;
         env["NOTIFY_SOCKET"] = manager.Path;
-        ServerProcess server({"-control_port", std::to_string(m_Port)}, env);
+        ServerProcess server(c.Args, env);
         EXPECT_EQ(server.Finish(), c.ExitCode) << server.Output;
+        EXPECT_NE(server.Output.find(c.Text), std::string::npos) << server.Output;
+        EXPECT_EQ(server.Output.find("Initialization Completed"), std::string::npos) << server.Output;
         std::string message;
         for (std::string got; !(got = manager.Receive(0)).empty();)
             message += got;
@@ -301,6 +314,46 @@ TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady
             close(holder);
         m_Places.WriteProductConfig();
     }
+}
+
+// A web port the server cannot have (another program's, or the control
+// port itself) fails the start at the console as the control port's does:
+// its reason, exit code 1, nothing left listening.
+TEST_F(HbkServerProgram, AWebPortThatCannotBeHadFailsTheStart)
+{
+    const uint16_t webPort = FreePort();
+    ASSERT_NE(webPort, 0);
+    const std::string control = std::to_string(m_Port);
+    const std::string web = std::to_string(webPort);
+    int holder = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(webPort);
+    ASSERT_EQ(bind(holder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(holder, 1), 0);
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Port;
+    } cases[] = {
+        {{"-console", "-control_port", control, "-web_server_port", web}, web},
+        {{"-console", "-control_port", control, "-web_server_port", control}, control},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        ServerProcess server(c.Args, m_Places.Env);
+        EXPECT_EQ(server.Finish(20), 1) << server.Output;
+        EXPECT_NE(server.Output.find("Cannot listen on port " + c.Port + ": Address already in use"),
+                  std::string::npos)
+            << server.Output;
+        EXPECT_NE(server.Output.find("Cannot start Harbrook web server on port - " + c.Port), std::string::npos)
+            << server.Output;
+        EXPECT_EQ(server.Output.find("Initialization Completed"), std::string::npos) << server.Output;
+        EXPECT_FALSE(Listening(m_Port));
+    }
+    close(holder);
 }
 
 // The service installation into a scratch system: stand-ins for systemctl
@@ -471,10 +524,11 @@ TEST_F(HbkServerProgram, AFaultyCommandLineIsRefusedBeforeAnythingListens)
         {{"-console", "-control_port", "2440x"}, "Invalid port - 2440x"},
         {{"-console", "-control_port", "70000"}, "Invalid port - 70000"},
         {{"-console", "-control_port", "0"}, "Invalid port - 0"},
-        {{"-console", "-control_port", "-1"}, "Unknown option - -1"},
-        {{"-console", "-control_port", ""}, "Invalid port - \"\""},
-        {{"-console", "-control_port"}, "Invalid port - \"\""},
-        {{"-console", "-control_port", port, port}, "Invalid port - " + port + " " + port},
+        {{"-console", "-control_port", "-1"}, "Invalid port - -1"},
+        {{"-console", "-control_port", ""}, "The option -control_port needs a port: -control_port <Port>"},
+        {{"-console", "-control_port"}, "The option -control_port needs a port: -control_port <Port>"},
+        {{"-console", "-control_port", port, "stray"},
+         "The option -control_port takes one port, not \"" + port + " stray\""},
         {{"-console", "-control_port", port, "-control_port", port}, "The option -control_port is given twice"},
         {{"-console", "-control_port", port, "-web_server_port", "24441x"}, "Invalid port - 24441x"},
         {{"-console", "-control_port", port, "-hlep"}, "Unknown option - -hlep"},
