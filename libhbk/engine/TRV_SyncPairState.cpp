@@ -14,6 +14,9 @@
 namespace {
 
 constexpr const char* kStateDirectory = "sync";
+// The times a file system of 2-second times may give a copy: within 2
+// seconds of its source's (100 ns units).
+constexpr uint64_t kCoarseWindow = 20000000ULL;
 
 }  // namespace
 
@@ -98,6 +101,9 @@ int TRV_SyncPairState::Load(const std::string& fileName,
     m_NowRoots.clear();
     m_Lines.clear();
     m_Emptied.clear();
+    m_Marks.clear();
+    m_LastIdentity.clear();
+    m_NowIdentity.clear();
     m_RootPaths = roots;
     if (fileName.empty() || !TRV_IsPathExists(fileName.c_str()))
         return 1;
@@ -107,6 +113,8 @@ int TRV_SyncPairState::Load(const std::string& fileName,
     if (!in)
         return 0;
     std::unordered_map<uint32_t, std::pair<std::string, std::string>> named;
+    // Marks of files changed on a side, applied once every file is read.
+    std::vector<std::pair<std::string, int>> changed;
     std::string line;
     while (std::getline(in, line)) {
         const size_t first = line.find(' ');
@@ -132,12 +140,24 @@ int TRV_SyncPairState::Load(const std::string& fileName,
             m_Emptied.push_back((static_cast<uint64_t>(pair) << 1) | (line[path] == '1' ? 1u : 0u));
             continue;
         }
-        if (kind == 'T' || kind == 'S') {
+        if (kind == 'I') {
+            // "<side> <fsid> <inode> <birth time>"
+            m_LastIdentity[(static_cast<uint64_t>(pair) << 1) | (line[path] == '1' ? 1u : 0u)] =
+                path + 2 <= line.size() ? line.substr(path + 2) : std::string();
+            continue;
+        }
+        if (kind == 'C') {
+            // "<side> <path>"
+            if (path + 2 <= line.size())
+                changed.emplace_back(Key(pair, Unescape(line.substr(path + 2)), 0), line[path] == '1' ? 2 : 1);
+            continue;
+        }
+        if (kind == 'T' || kind == 'S' || kind == 'K') {
             // "<size> <time> <path>", "<size> <source time> <dest time>
-            // <path>"
+            // <path>", and the inodes and change times after the times
             size_t at = path;
-            uint64_t numbers[3] = {};
-            const int count = kind == 'T' ? 2 : 3;
+            uint64_t numbers[7] = {};
+            const int count = kind == 'T' ? 2 : kind == 'S' ? 3 : 7;
             int i = 0;
             for (; i < count; ++i) {
                 const size_t space = line.find(' ', at);
@@ -156,10 +176,19 @@ int TRV_SyncPairState::Load(const std::string& fileName,
                 values.SourceTime = numbers[1];
                 values.DestTime = numbers[2];
                 values.Time = numbers[1] ? numbers[1] : numbers[2];
+                values.SourceInode = numbers[3];
+                values.SourceChange = numbers[4];
+                values.DestInode = numbers[5];
+                values.DestChange = numbers[6];
             }
             path = at;
         }
         m_Last[Key(pair, Unescape(line.substr(path)), kind == 'D')] = values;
+    }
+    for (const auto& [key, side] : changed) {
+        const auto it = m_Last.find(key);
+        if (it != m_Last.end())
+            it->second.Changed |= side;
     }
     if (in.bad()) {
         m_Last.clear();
@@ -181,6 +210,7 @@ int TRV_SyncPairState::Load(const std::string& fileName,
             m_LastRoots.clear();
             m_Lines.clear();
             m_Emptied.clear();
+            m_LastIdentity.clear();
             return 1;
         }
     }
@@ -204,15 +234,21 @@ int TRV_SyncPairState::FindFile(uint32_t pair, const std::string& relative, uint
 }
 
 int TRV_SyncPairState::FindFileSide(uint32_t pair, const std::string& relative, int destSide, uint64_t* size,
-                                    uint64_t* time, int* exact) const
+                                    uint64_t* time, int* exact, SideSeen* seen) const
 {
     const auto it = m_Last.find(Key(pair, relative, 0));
-    if (it == m_Last.end() || !it->second.Known)
+    if (it == m_Last.end() || !it->second.Known || (it->second.Changed & (destSide ? 2 : 1)))
         return 0;
-    const uint64_t own = destSide ? it->second.DestTime : it->second.SourceTime;
-    *size = it->second.Size;
-    *time = own ? own : it->second.Time;
+    const Values& values = it->second;
+    const uint64_t own = destSide ? values.DestTime : values.SourceTime;
+    *size = values.Size;
+    *time = own ? own : values.Time;
     *exact = own ? 1 : 0;
+    if (seen) {
+        seen->Time = own;
+        seen->Inode = destSide ? values.DestInode : values.SourceInode;
+        seen->Change = destSide ? values.DestChange : values.SourceChange;
+    }
     return 1;
 }
 
@@ -226,7 +262,79 @@ void TRV_SyncPairState::RecordFile(uint32_t pair, const std::string& relative, u
                                    uint64_t sourceTime, uint64_t destTime)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_Now[Key(pair, relative, 0)] = Values{1, size, time, sourceTime, destTime};
+    m_Now[Key(pair, relative, 0)] = Values{1, size, time, sourceTime, destTime, 0, 0, 0, 0, 0};
+}
+
+void TRV_SyncPairState::RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time,
+                                   const SideSeen& source, const SideSeen& dest)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Now[Key(pair, relative, 0)] =
+        Values{1, size, time, source.Time, dest.Time, source.Inode, source.Change, dest.Inode, dest.Change, 0};
+}
+
+void TRV_SyncPairState::RecordWritten(uint32_t pair, const std::string& relative, int destSide, uint64_t size,
+                                      const SideSeen& seen, int coarse)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto it = m_Now.find(Key(pair, relative, 0));
+    if (it == m_Now.end() || !it->second.Known || it->second.Size != size || !seen.Time)
+        return;
+    Values& values = it->second;
+    // Only the time the record holds for the file (the copy's source's):
+    // a write that landed since is no agreement.
+    uint64_t& time = destSide ? values.DestTime : values.SourceTime;
+    const uint64_t apart = seen.Time > values.Time ? seen.Time - values.Time : values.Time - seen.Time;
+    if ((time && time != seen.Time) || (seen.Time != values.Time && (!coarse || apart > kCoarseWindow)))
+        return;
+    time = seen.Time;
+    (destSide ? values.DestInode : values.SourceInode) = seen.Inode;
+    (destSide ? values.DestChange : values.SourceChange) = seen.Change;
+}
+
+void TRV_SyncPairState::MarkChanged(uint32_t pair, const std::string& relative, int destSide)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Marks.push_back(std::to_string(pair) + " C " + (destSide ? "1 " : "0 ") + Escape(relative));
+}
+
+int TRV_SyncPairState::SaveMarks(uint32_t* error)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Marks.empty() || !m_HasState || m_FileName.empty())
+        return 1;
+    // The record as it was, with the marks.
+    TRV_AtomicFile file;
+    if (!file.Create(m_FileName.c_str(), error))
+        return 0;
+    for (const std::string& line : m_Lines) {
+        if (!file.Write(line + "\n", error))
+            return 0;
+    }
+    for (const std::string& line : m_Marks) {
+        if (!file.Write(line + "\n", error))
+            return 0;
+    }
+    if (!file.Commit(error))
+        return 0;
+    m_Lines.insert(m_Lines.end(), m_Marks.begin(), m_Marks.end());
+    m_Marks.clear();
+    return 1;
+}
+
+void TRV_SyncPairState::RecordIdentity(uint32_t pair, int side, const std::string& identity)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_NowIdentity[(static_cast<uint64_t>(pair) << 1) | (side ? 1u : 0u)] = identity;
+}
+
+int TRV_SyncPairState::FindIdentity(uint32_t pair, int side, std::string* identity) const
+{
+    const auto it = m_LastIdentity.find((static_cast<uint64_t>(pair) << 1) | (side ? 1u : 0u));
+    if (it == m_LastIdentity.end() || it->second.empty())
+        return 0;
+    *identity = it->second;
+    return 1;
 }
 
 void TRV_SyncPairState::RecordRoots(uint32_t pair, uint64_t sourceDevice, uint64_t destDevice)
@@ -314,6 +422,8 @@ void TRV_SyncPairState::TakeRecorded(TRV_SyncPairState* other)
     other->m_Now.clear();
     m_NowRoots = std::move(other->m_NowRoots);
     other->m_NowRoots.clear();
+    m_NowIdentity = std::move(other->m_NowIdentity);
+    other->m_NowIdentity.clear();
 }
 
 int TRV_SyncPairState::Save(uint32_t* error)
@@ -333,7 +443,12 @@ int TRV_SyncPairState::Save(uint32_t* error)
     for (const auto& [key, values] : m_Now) {
         const size_t first = key.find(' ');
         std::string line = key.substr(0, first + 3);
-        if (values.Known && (values.SourceTime || values.DestTime))
+        if (values.Known && (values.SourceInode || values.DestInode || values.SourceChange || values.DestChange))
+            line = key.substr(0, first) + " K " + std::to_string(values.Size) + " " +
+                   std::to_string(values.SourceTime) + " " + std::to_string(values.DestTime) + " " +
+                   std::to_string(values.SourceInode) + " " + std::to_string(values.SourceChange) + " " +
+                   std::to_string(values.DestInode) + " " + std::to_string(values.DestChange) + " ";
+        else if (values.Known && (values.SourceTime || values.DestTime))
             line = key.substr(0, first) + " S " + std::to_string(values.Size) + " " +
                    std::to_string(values.SourceTime) + " " + std::to_string(values.DestTime) + " ";
         else if (values.Known)
@@ -346,6 +461,12 @@ int TRV_SyncPairState::Save(uint32_t* error)
     for (const auto& [pair, devices] : m_NowRoots) {
         const std::string line = std::to_string(pair) + " R " + std::to_string(devices.first) + " " +
                                  std::to_string(devices.second) + "\n";
+        if (!file.Write(line, error))
+            return 0;
+    }
+    for (const auto& [key, identity] : m_NowIdentity) {
+        const std::string line =
+            std::to_string(key >> 1) + " I " + ((key & 1) ? "1 " : "0 ") + identity + "\n";
         if (!file.Write(line, error))
             return 0;
     }

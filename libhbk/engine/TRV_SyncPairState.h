@@ -7,8 +7,11 @@
 // across. Without a state file (the first run) nothing is deleted.
 //
 // A file is kept with the size and modification time both sides had then,
+// and with each side's inode and status change time (which no program sets
+// back: an edit that restores the old modification time still moves it),
 // so that a later run tells which side changed it since: one side changed
-// is copied to the other, both sides changed is a conflict.
+// is copied to the other, both sides changed is a conflict. A state of an
+// older kind, without inodes and change times, is read as before.
 //
 // One file per command and pair list, named by a digest of the command's
 // name and its pairs, in "sync" under the user's data directory: one line
@@ -16,12 +19,19 @@
 // time> <dest time> <path>" for a file (times in 100 ns units since 1601:
 // each side's own as the run saw it there, 0 where the run wrote it and so
 // did not see what that side's file system kept of the time given),
-// "<pair> T <size> <time> <path>" for a file of an older state with one
-// time for both sides, "<pair> F <path>" for a file of an older state
-// without them, "<pair> R <source device> <dest device>" for the devices
-// its roots were on, "<pair> A <path>" and "<pair> B <path>" for the
-// roots themselves, "<pair> E <side>" for a side (0 source, 1
-// destination) a run found emptied and left as it was; the path with '%',
+// "<pair> K <size> <source time> <dest time> <source inode> <source change
+// time> <dest inode> <dest change time> <path>" for a file with what only
+// the kernel sets of each side as well (0: not seen there), "<pair> T
+// <size> <time> <path>" for a file of an older state with one time for
+// both sides, "<pair> F <path>" for a file of an older state without them,
+// "<pair> R <source device> <dest device>" for the devices its roots were
+// on, "<pair> I <side> <fsid> <inode> <birth time>" for the file system a
+// side's root was on (TRV_GetFileSystemIdentity), "<pair> A <path>" and
+// "<pair> B <path>" for the roots themselves, "<pair> E <side>" for a side
+// (0 source, 1 destination) a run found emptied and left as it was, "<pair>
+// C <side> <path>" for a file a run that did not complete found changed on
+// that side while it acted on it (read as changed there since); the path
+// with '%',
 // CR and LF written as %25, %0D and %0A and every other byte as it is (a
 // backslash is a backslash), so that every name a file system allows comes
 // back exactly. Written through a temporary file and a rename.
@@ -74,11 +84,42 @@ public:
     // saw on each side, where it did.
     void RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time,
                     uint64_t sourceTime = 0, uint64_t destTime = 0);
+    // What a side (0: the source) had of a file, as a run saw it there (0:
+    // not seen, or a state of an older kind).
+    struct SideSeen {
+        uint64_t Time = 0;
+        uint64_t Inode = 0;
+        uint64_t Change = 0;
+    };
+    void RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time,
+                    const SideSeen& source, const SideSeen& dest);
     // FindFile for one side (destSide 0: the source): the time that side
     // had at the last completed run, exact set to 1 when that run saw it
-    // there, else (0) the time the run gave it, as FindFile gives it.
+    // there, else (0) the time the run gave it, as FindFile gives it; seen
+    // (may be null) what that run saw there (inode, change time; 0 when it
+    // did not). 0 as well for a file marked changed on that side since.
     int FindFileSide(uint32_t pair, const std::string& relative, int destSide, uint64_t* size, uint64_t* time,
-                     int* exact) const;
+                     int* exact, SideSeen* seen = nullptr) const;
+    // What a copy of this run left on a side of a file it records (looked
+    // at once written): taken only when it is still the size and time the
+    // record holds for the file (coarse: the time within 2 seconds, as a
+    // file system of 2-second times keeps it).
+    void RecordWritten(uint32_t pair, const std::string& relative, int destSide, uint64_t size,
+                       const SideSeen& seen, int coarse);
+    // A file this run found changed on a side while it acted on it (a
+    // deletion or a replacement refused): said in the state file at the
+    // end of a run that does not save it (SaveMarks), so that the next run
+    // takes it for changed there and syncs it.
+    void MarkChanged(uint32_t pair, const std::string& relative, int destSide);
+    // Writes the state as it was read with this run's marks (changed files)
+    // added; nothing when there are none or there is no state. 1, or 0 with
+    // the error.
+    int SaveMarks(uint32_t* error);
+    // The identity of the file system a side's root is on (the statfs
+    // fsid, the root directory's inode and birth time), as this run found
+    // it and as the last completed run did (0 when it did not say).
+    void RecordIdentity(uint32_t pair, int side, const std::string& identity);
+    int FindIdentity(uint32_t pair, int side, std::string* identity) const;
     // The devices of the pair's roots as this run listed them, and as the
     // last completed run did (0 when it did not say).
     void RecordRoots(uint32_t pair, uint64_t sourceDevice, uint64_t destDevice);
@@ -111,6 +152,11 @@ private:
         uint64_t Time = 0;
         uint64_t SourceTime = 0;  // 0: not seen
         uint64_t DestTime = 0;
+        uint64_t SourceInode = 0;  // 0: not seen (or an older state)
+        uint64_t SourceChange = 0;
+        uint64_t DestInode = 0;
+        uint64_t DestChange = 0;
+        int Changed = 0;  // bit 0 the source, bit 1 the destination (marks)
     };
     static std::string Key(uint32_t pair, const std::string& relative, int directory);
 
@@ -128,4 +174,9 @@ private:
     // marks), and the sides marked emptied ((pair << 1) | side).
     std::vector<std::string> m_Lines;
     std::vector<uint64_t> m_Emptied;
+    // This run's marks of changed files (lines of the state file), and the
+    // roots' file systems ((pair << 1) | side).
+    std::vector<std::string> m_Marks;
+    std::unordered_map<uint64_t, std::string> m_LastIdentity;
+    std::unordered_map<uint64_t, std::string> m_NowIdentity;
 };

@@ -470,7 +470,18 @@ int TRV_CopyRoutines::CommitName(const std::string& to, const Placer& place, uin
     if (m_Expect) {
         tagTRV_FILE_INFO now{};
         uint32_t infoError = 0;
-        const bool there = TargetInfo(name, &now, &infoError) != 0;
+        bool there = TargetInfo(name, &now, &infoError) != 0;
+        // The scan's values where it gave them: what only the kernel sets
+        // tells an edit that put the old time back, or another file.
+        if (m_Expect == 2 && there && (m_ExpectDevice || m_ExpectInode)) {
+            if (now.Device != m_ExpectDevice || now.Inode != m_ExpectInode)
+                there = false;
+        }
+        if (m_Expect == 2 && there && m_ExpectChange) {
+            if (now.ChangeDate != m_ExpectChange)
+                there = false;
+            now.ChangeDate = m_ExpectChange;
+        }
         const bool same = m_Expect == 1 ? !there
                                         : there && now.Size == m_ExpectSize &&
                                               now.FileDate.ModificationDate == m_ExpectTime;

@@ -124,12 +124,20 @@ public:
     // where nothing is, and a present one is replaced only while it is
     // still the file checked (device, inode, size, times): exchanged for
     // the copy, looked at again and then removed, or, when an edit landed
-    // meanwhile, put back as it is (TRV_ReplaceUnchangedAt).
-    void ExpectTarget(int exists, uint64_t size, uint64_t time)
+    // meanwhile, put back as it is (TRV_ReplaceUnchangedAt). device, inode
+    // and change (0: not known, as in a stored plan) are what the scan saw
+    // of the target as well: the first look compares them too, and the
+    // replacement checks the file against the scan's values, not against a
+    // look of its own.
+    void ExpectTarget(int exists, uint64_t size, uint64_t time, uint64_t device = 0, uint64_t inode = 0,
+                      uint64_t change = 0)
     {
         m_Expect = exists ? 2 : 1;
         m_ExpectSize = size;
         m_ExpectTime = time;
+        m_ExpectDevice = device;
+        m_ExpectInode = inode;
+        m_ExpectChange = change;
         m_TargetChanged = 0;
     }
     void ClearExpectedTarget()
@@ -159,6 +167,9 @@ public:
     void SetUniqueNames(NextName next) { m_NextName = std::move(next); }
     // The name the last copy got, as a person reads it.
     std::string GetCommittedName() const { return Shown(m_Committed); }
+    // The file the last copy committed, looked at by the name it took
+    // (without following a link). 1, or 0 with the error.
+    int CommittedInfo(tagTRV_FILE_INFO* info, uint32_t* error) const { return TargetInfo(m_Committed, info, error); }
     // The directory the next copies write into, held open below its tree's
     // root (nullptr: none). The worker hands the routines the target's
     // name through it (TRV_BeneathDir::EntryPath), unique names are taken
@@ -344,5 +355,8 @@ private:
     int m_Expect = 0;  // 0 nothing expected, 1 no target, 2 the target below
     uint64_t m_ExpectSize = 0;
     uint64_t m_ExpectTime = 0;
+    uint64_t m_ExpectDevice = 0;
+    uint64_t m_ExpectInode = 0;
+    uint64_t m_ExpectChange = 0;
     int m_TargetChanged = 0;
 };

@@ -209,6 +209,35 @@ void TRV_SyncManager::LoadPairState()
                    file.c_str());
 }
 
+std::vector<TRV_SyncManager::PlannedSeen> TRV_SyncManager::GetPlannedSeen()
+{
+    std::vector<PlannedSeen> seen;
+    for (const tagTRV_SYNC_ACTION* action = m_Report.GetActionList()->Head; action; action = action->Next)
+        seen.push_back({action->ActionId, action->ActionType,
+                        tagTRV_SYNC_SEEN{action->SourceDirDevice, action->SourceDirInode, action->DestDirDevice,
+                                         action->DestDirInode, action->FileDevice, action->FileInode,
+                                         action->FileChangeTime}});
+    return seen;
+}
+
+void TRV_SyncManager::TakePlannedSeen(const std::vector<PlannedSeen>& seen)
+{
+    // The same list in the same order: a plan that is another stops it.
+    auto planned = seen.begin();
+    for (tagTRV_SYNC_ACTION* action = m_Report.GetActionList()->Head; action && planned != seen.end();
+         action = action->Next, ++planned) {
+        if (action->ActionId != planned->ActionId || action->ActionType != planned->ActionType)
+            break;
+        action->SourceDirDevice = planned->Seen.FromDevice;
+        action->SourceDirInode = planned->Seen.FromInode;
+        action->DestDirDevice = planned->Seen.ToDevice;
+        action->DestDirInode = planned->Seen.ToInode;
+        action->FileDevice = planned->Seen.FileDevice;
+        action->FileInode = planned->Seen.FileInode;
+        action->FileChangeTime = planned->Seen.FileChangeTime;
+    }
+}
+
 void TRV_SyncManager::TakePlannedState(TRV_SyncManager* planner)
 {
     if (!m_UseState || !planner || !planner->m_UseState)
@@ -224,6 +253,22 @@ int TRV_SyncManager::IsWholePlan()
             return 0;
     }
     return 1;
+}
+
+bool TRV_SyncManager::IsTwoWayMode() const
+{
+    return m_UseState && (m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW ||
+                          m_Operation.GetSyncMode() == TRV_SYNC_MODE_STA);
+}
+
+void TRV_SyncManager::SavePairMarks()
+{
+    uint32_t error = 0;
+    if (!m_PairState.SaveMarks(&error)) {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save the two-way synchronization state (%s)", description);
+    }
 }
 
 void TRV_SyncManager::SavePairState()
@@ -725,6 +770,8 @@ int TRV_SyncManager::StopProcess(int cancel)
             (m_ProcessMode == TRV_SYNC_PROCESS_STREAM ||
              (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED && m_PlannedState && IsWholePlan())))
             SavePairState();
+        else if (m_UseState)
+            SavePairMarks();
     } else {
         FormatStatusString("%s Failed", word);
     }
@@ -990,6 +1037,43 @@ std::string TRV_SyncManager::FindWriteRoot(const std::string& path) const
             return pair.first;
     }
     return std::string();
+}
+
+int TRV_SyncManager::FindPairOf(const std::string& path, uint32_t* pair, int* destSide,
+                                std::string* relative) const
+{
+    for (uint32_t i = 0; i < m_Pairs.size(); ++i) {
+        for (int side = 1; side >= 0; --side) {
+            const std::string& root = side ? m_Pairs[i].second : m_Pairs[i].first;
+            if (path.size() <= root.size() || !TRV_IsPathInTree(root.c_str(), path.c_str()))
+                continue;
+            *pair = i;
+            *destSide = side;
+            *relative = path.substr(root.size() + (root == "/" ? 0 : 1));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void TRV_SyncManager::NoteWritten(const std::string& path, uint64_t size, const tagTRV_FILE_INFO& info, int coarse)
+{
+    uint32_t pair = 0;
+    int destSide = 0;
+    std::string relative;
+    if (!IsTwoWayMode() || !FindPairOf(path, &pair, &destSide, &relative))
+        return;
+    const TRV_SyncPairState::SideSeen seen{info.FileDate.ModificationDate, info.Inode, info.ChangeDate};
+    m_PairState.RecordWritten(pair, relative, destSide, size, seen, coarse);
+}
+
+void TRV_SyncManager::NoteChanged(const std::string& path)
+{
+    uint32_t pair = 0;
+    int destSide = 0;
+    std::string relative;
+    if (IsTwoWayMode() && FindPairOf(path, &pair, &destSide, &relative))
+        m_PairState.MarkChanged(pair, relative, destSide);
 }
 
 int TRV_SyncManager::IsActionInPairs(const tagTRV_SYNC_ACTION* action)
@@ -1289,6 +1373,8 @@ void TRV_SyncManager::FinishFileDeletion(const tagTRV_SYNC_ACTION* action, const
         m_RunState.GetMountPointsLeft()->AddRefused(FindDestRoot(directory), path);
         return;
     }
+    if (error == TRV_ERR_FILE_CHANGED)
+        NoteChanged(path);
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));
     m_ProcessLog.AddError(kOpSync, error, path.c_str(), "Cannot Delete File (%s)", description);

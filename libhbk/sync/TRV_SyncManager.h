@@ -63,6 +63,7 @@
 #include "threads/TRV_Event.h"
 
 class TRV_HbkReportManager;
+struct tagTRV_FILE_INFO;
 class TRV_SyncScanner;
 class TRV_SyncWorker;
 
@@ -99,6 +100,17 @@ public:
     // The two-way state the planner's preview scan recorded: saved when
     // this manager carries that plan out whole without errors.
     void TakePlannedState(TRV_SyncManager* planner);
+    // What a preview's scan saw of each action's directories and file (the
+    // plan file keeps none of it), taken before the plan is stored, and
+    // given to the manager that loaded that plan (the same actions in the
+    // same order; it stops at one that is not).
+    struct PlannedSeen {
+        uint32_t ActionId;
+        int32_t ActionType;
+        tagTRV_SYNC_SEEN Seen;
+    };
+    std::vector<PlannedSeen> GetPlannedSeen();
+    void TakePlannedSeen(const std::vector<PlannedSeen>& seen);
     uint32_t GetPerformanceMode() override { return m_PerformanceMode; }
 
     // ---- running
@@ -149,6 +161,15 @@ public:
     }
     // The destination root of the pair that holds the path, or "".
     std::string FindDestRoot(const std::string& path) const;
+    // Two-way: what a copy of this run left at path (the file it wrote,
+    // looked at once written: size, modification time, inode and change
+    // time) goes into the record with it, where the record holds that size
+    // and time for it (coarse: times of 2 seconds); a file found changed at
+    // path while the run acted on it (a deletion or a replacement refused)
+    // is marked changed on its side, so that the next run syncs it whether
+    // or not this one completes.
+    void NoteWritten(const std::string& path, uint64_t size, const tagTRV_FILE_INFO& info, int coarse);
+    void NoteChanged(const std::string& path);
 
     // ---- accessors
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
@@ -169,6 +190,9 @@ public:
     // destination of its pair, or the source (two-way copies back; the
     // trees of a run never nest); "" when no pair holds it.
     std::string FindWriteRoot(const std::string& path) const;
+    // The pair whose root holds path, the side (1: the destination) and the
+    // path below the root; 0 when none holds it.
+    int FindPairOf(const std::string& path, uint32_t* pair, int* destSide, std::string* relative) const;
     int64_t GetRunStart() const { return m_RunStart; }
     static const char* GetProcessModeName(uint32_t mode);
     double GetFilesPerSec() const { return m_FilesPerSec; }
@@ -261,6 +285,10 @@ private:
     void KeepNewDestRootTimes();
     void LoadPairState();
     void SavePairState();
+    // A run that does not save the state writes the files it found changed
+    // into the one read (TRV_SyncPairState::SaveMarks).
+    void SavePairMarks();
+    bool IsTwoWayMode() const;
     // Every action of the loaded plan selected.
     int IsWholePlan();
     // The synchronization log's line of an action carried out.

@@ -35,13 +35,16 @@ std::unique_ptr<TRV_SyncManager> TRV_SyncPlan::StartReviewed(TRV_HbkConfig* conf
     }
     char plan[TRV_MAX_PATH];
     TRV_PathJoin(dir, "plan.qrp", plan, sizeof(plan));
+    const std::vector<TRV_SyncManager::PlannedSeen> seen = planner->GetPlannedSeen();
     const int stored = planner->SaveState(plan);
     operation->SetProcessMode(TRV_SYNC_PROCESS_REVIEWED);
     auto manager = std::make_unique<TRV_SyncManager>(config, userConfig, profile);
     manager->SetActionCtrl(actionCtrl);
     const int loaded = stored && manager->Init(operation, name, 1) && manager->LoadState(plan);
-    if (loaded)
+    if (loaded) {
         manager->TakePlannedState(planner);
+        manager->TakePlannedSeen(seen);
+    }
     TRV_DeleteFile(plan);
     TRV_RemoveDirectory(dir);
     if (!loaded || !manager->StartProcess())

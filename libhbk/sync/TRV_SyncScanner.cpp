@@ -503,6 +503,19 @@ int TRV_SyncScanner::ListDirectory(const std::string& path, uint32_t depth, TRV_
     return 1;
 }
 
+const tagTRV_DIR_ITEM* TRV_SyncScanner::Replaced(int32_t type, const tagTRV_SYNC_ACTION* planned,
+                                                const tagTRV_DIR_ITEM* source, const tagTRV_DIR_ITEM* dest)
+{
+    if (type == TRV_SYNC_ACTION_COPY_TO_DEST)
+        return dest;
+    if (type == TRV_SYNC_ACTION_COPY_TO_SRC)
+        return source;
+    // A conflict writes the newer edit over the older one's name.
+    if (type == TRV_SYNC_ACTION_KEEP_CONFLICT)
+        return TRV_SyncReport::IsSourceConflictCopy(planned) == 1 ? source : dest;
+    return nullptr;
+}
+
 tagTRV_SYNC_SEEN TRV_SyncScanner::Seen(const tagTRV_SYNC_CONTEXT* context, int fromSource,
                                        const tagTRV_DIR_ITEM* file)
 {
@@ -579,12 +592,26 @@ void TRV_SyncScanner::Record(const tagTRV_SYNC_CONTEXT* context, const std::stri
 }
 
 void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size,
-                                 uint64_t time, uint64_t sourceSeen, uint64_t destSeen)
+                                 uint64_t time, const tagTRV_DIR_ITEM* sourceSeen, const tagTRV_DIR_ITEM* destSeen)
 {
+    if (!IsTwoWay() || !m_State)
+        return;
+    // A link's own inode and change time are not kept: a listing may give
+    // it its target's.
+    auto seenOf = [](const tagTRV_DIR_ITEM* file) {
+        TRV_SyncPairState::SideSeen seen;
+        if (file) {
+            seen.Time = file->ModificationDate;
+            seen.Inode = file->LinkFlag ? 0 : file->Inode;
+            seen.Change = file->LinkFlag ? 0 : file->ChangeDate;
+        }
+        return seen;
+    };
+    TRV_SyncPairState::SideSeen source = seenOf(sourceSeen);
+    TRV_SyncPairState::SideSeen dest = seenOf(destSeen);
     if (context->Reversed)
-        std::swap(sourceSeen, destSeen);
-    if (IsTwoWay() && m_State)
-        m_State->RecordFile(context->Pair, Relative(context, name), size, time, sourceSeen, destSeen);
+        std::swap(source, dest);
+    m_State->RecordFile(context->Pair, Relative(context, name), size, time, source, dest);
 }
 
 std::string TRV_SyncScanner::FreeConflictName(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t time,
@@ -730,20 +757,27 @@ int TRV_SyncScanner::Differs(const tagTRV_SYNC_CONTEXT* context, uint64_t size, 
 }
 
 int TRV_SyncScanner::UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
-                                           uint64_t time, int destSide) const
+                                           uint64_t time, int destSide, const tagTRV_DIR_ITEM* file) const
 {
-    return UnchangedAt(context, Relative(context, name), size, time, destSide);
+    return UnchangedAt(context, Relative(context, name), size, time, destSide, file);
 }
 
 int TRV_SyncScanner::UnchangedAt(const tagTRV_SYNC_CONTEXT* context, const std::string& relative, uint64_t size,
-                                 uint64_t time, int destSide) const
+                                 uint64_t time, int destSide, const tagTRV_DIR_ITEM* file) const
 {
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
     int exact = 0;
+    TRV_SyncPairState::SideSeen seen;
     if (!m_State ||
         !m_State->FindFileSide(context->Pair, relative, context->Reversed ? !destSide : destSide, &lastSize,
-                               &lastTime, &exact))
+                               &lastTime, &exact, &seen))
+        return 0;
+    // What only the kernel sets, where the last run saw it there: another
+    // file at the name (a new inode), or one written since (a new change
+    // time, whatever modification time it was given back).
+    if (file && !file->LinkFlag &&
+        ((seen.Inode && file->Inode != seen.Inode) || (seen.Change && file->ChangeDate != seen.Change)))
         return 0;
     // The side's own time as the last run saw it there: whatever its file
     // system keeps, an edit gives another (a 2-second step, at the least).
@@ -767,7 +801,7 @@ int TRV_SyncScanner::IsTreeAsRecorded(const tagTRV_SYNC_CONTEXT* context, const 
         if (!listing.Parse(path.c_str(), "*", m_ParseFlags, context->Depth + 1, 0, &parseError))
             return 0;
         for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
-            if (!UnchangedAt(context, relative + "/" + item->Name, item->Size, item->ModificationDate, 1))
+            if (!UnchangedAt(context, relative + "/" + item->Name, item->Size, item->ModificationDate, 1, item))
                 return 0;
         }
         for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
@@ -806,8 +840,9 @@ int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const 
     uint64_t lastTime = 0;
     if (!m_State || !m_State->FindFile(context->Pair, Relative(context, item->Name), &lastSize, &lastTime))
         return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
-    const bool sourceChanged = !UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate, 0);
-    const bool destChanged = !UnchangedSinceLastRun(context, item->Name, destSize, destTime, 1);
+    const bool sourceChanged =
+        !UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate, 0, item);
+    const bool destChanged = !UnchangedSinceLastRun(context, item->Name, destSize, destTime, 1, dest);
     if (sourceChanged && destChanged)
         return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
     if (sourceChanged)
@@ -1044,8 +1079,7 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     // date whatever its times.
     if (item->LinkFlag && dest && dest->LinkFlag &&
         IsSameLink(Join(context->SourcePath, item->Name), Join(context->DestPath, dest->Name))) {
-        RecordFile(context, item->Name, item->Size, item->ModificationDate, item->ModificationDate,
-                   dest->ModificationDate);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate, item, dest);
         m_Report->AddTotals(item->Size);
         return StopWait(error);
     }
@@ -1117,24 +1151,23 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     if (type != -1 &&
         !Emit(type, context->SourcePath, context->DestPath, item->Name, 0, item->Size, destSize,
               item->ModificationDate, destTime, compress, destExists, error,
-              Seen(context, 1, type == TRV_SYNC_ACTION_COPY_TO_DEST ? item : nullptr), planned.Flags))
+              Seen(context, 1, Replaced(type, &planned, item, dest)), planned.Flags))
         return 0;
     // What both sides hold once the action is carried out.
     // Each side's time where the run leaves that side's file as it is; a
     // copy's time is what the other side had (its file system may keep it
     // rounded).
     if (type == TRV_SYNC_ACTION_COPY_TO_SRC) {
-        RecordFile(context, item->Name, destSize, destTime, 0, destTime);
+        RecordFile(context, item->Name, destSize, destTime, nullptr, dest);
     } else if (type == TRV_SYNC_ACTION_KEEP_CONFLICT) {
         const bool sourceOlder = TRV_SyncReport::IsSourceConflictCopy(&planned) == 1;
         RecordFile(context, item->Name, sourceOlder ? destSize : item->Size,
-                   sourceOlder ? destTime : item->ModificationDate, sourceOlder ? 0 : item->ModificationDate,
-                   sourceOlder ? destTime : 0);
+                   sourceOlder ? destTime : item->ModificationDate, sourceOlder ? nullptr : item,
+                   sourceOlder ? dest : nullptr);
         RecordFile(context, conflictName, sourceOlder ? item->Size : destSize,
                    sourceOlder ? item->ModificationDate : destTime);
     } else {
-        RecordFile(context, item->Name, item->Size, item->ModificationDate, item->ModificationDate,
-                   type == -1 ? destTime : 0);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate, item, type == -1 ? dest : nullptr);
     }
     m_Report->AddTotals(item->Size);
     return StopWait(error);
@@ -1191,7 +1224,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
         // here too; never seen on both sides: new here, copied across.
         // Changed here since (or a record without its size and time): the
         // edit is kept, copied across.
-        if (UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate))
+        if (UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate, 1, item))
             type = TRV_SYNC_ACTION_DELETE_DEST_FILE;
         else
             type = TRV_SYNC_ACTION_COPY_TO_SRC;
@@ -1210,7 +1243,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
                   item->ModificationDate, 0, 0, error, Seen(context, 1, item)))
             return 0;
         if (type == TRV_SYNC_ACTION_COPY_TO_SRC)
-            RecordFile(context, item->Name, item->Size, item->ModificationDate, 0, item->ModificationDate);
+            RecordFile(context, item->Name, item->Size, item->ModificationDate, nullptr, item);
     }
     return StopWait(error);
 }
@@ -1374,7 +1407,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
         if (!Emit(TRV_SYNC_ACTION_COPY_TO_DEST, from, to, item->Name, 0, item->Size, 0, item->ModificationDate, 0,
                   compress, 0, error, Seen(context, 1, item)))
             return 0;
-        RecordFile(context, item->Name, item->Size, item->ModificationDate, item->ModificationDate, 0);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate, item, nullptr);
         m_Report->AddTotals(item->Size);
         if (!StopWait(error))
             return 0;
@@ -1616,7 +1649,7 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
             *kept = 1;
             continue;
         }
-        if (twoWay && !UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate)) {
+        if (twoWay && !UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate, 1, item)) {
             // New or changed on the destination since the last run: copied
             // across.
             *kept = 1;
@@ -1624,7 +1657,7 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
                 !Emit(TRV_SYNC_ACTION_COPY_TO_DEST, path, context->SourcePath, item->Name, 0, item->Size, 0,
                       item->ModificationDate, 0, 0, 0, error, Seen(context, 0, item)))
                 return 0;
-            RecordFile(context, item->Name, item->Size, item->ModificationDate, 0, item->ModificationDate);
+            RecordFile(context, item->Name, item->Size, item->ModificationDate, nullptr, item);
             m_Report->AddTotals(item->Size);
             continue;
         }

@@ -141,6 +141,11 @@ private:
     // What the action's directories were when listed (fromSource: the
     // action's from-side is the context's source side), and the file.
     static tagTRV_SYNC_SEEN Seen(const tagTRV_SYNC_CONTEXT* context, int fromSource, const tagTRV_DIR_ITEM* file);
+    // The listing's entry of the file a copy of both sides' file writes
+    // over (the action's type, as planned): the destination's, the
+    // source's, or a conflict's older edit; null for none.
+    static const tagTRV_DIR_ITEM* Replaced(int32_t type, const tagTRV_SYNC_ACTION* planned,
+                                           const tagTRV_DIR_ITEM* source, const tagTRV_DIR_ITEM* dest);
     // The identities a subdirectory's listing must match: the items of
     // its parents' listings (null: that side has none).
     void SetChildSeen(tagTRV_SYNC_CONTEXT* child, const tagTRV_DIR_ITEM* source, const tagTRV_DIR_ITEM* dest) const;
@@ -171,11 +176,11 @@ private:
     int IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice);
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
     // The file is on both sides with this size and time after the run;
-    // sourceSeen and destSeen (0: not seen) are the times the scan saw on
+    // sourceSeen and destSeen (null: not seen) are the listing's entries of
     // the context's source and destination side, where the run leaves that
-    // side's file as it is.
+    // side's file as it is: their times, inodes and change times are kept.
     void RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size, uint64_t time,
-                    uint64_t sourceSeen = 0, uint64_t destSeen = 0);
+                    const tagTRV_DIR_ITEM* sourceSeen = nullptr, const tagTRV_DIR_ITEM* destSeen = nullptr);
     // The two-way choice for a file on both sides (dest: its listing entry,
     // null for a compressed copy): the side changed since the last
     // completed run is copied to the other, both changed (or, without a
@@ -218,12 +223,14 @@ private:
     // being on the context's destination side (destSide) or source side.
     // A side is compared with the time that run saw on it exactly: the
     // 2-second window is for a time that side was given by a copy (which
-    // its file system may have rounded), or one of an older record.
+    // its file system may have rounded), or one of an older record. file
+    // (null: not compared) is the listing's entry: its inode and change
+    // time must be those that run saw there, where it saw them.
     int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size, uint64_t time,
-                              int destSide = 1) const;
+                              int destSide, const tagTRV_DIR_ITEM* file) const;
     // UnchangedSinceLastRun for a path below the pair's roots.
     int UnchangedAt(const tagTRV_SYNC_CONTEXT* context, const std::string& relative, uint64_t size, uint64_t time,
-                    int destSide) const;
+                    int destSide, const tagTRV_DIR_ITEM* file) const;
     // 1 when the context's destination-side directory name holds what the
     // last completed run left there and nothing else: each directory
     // recorded, each file (or link) unchanged since.

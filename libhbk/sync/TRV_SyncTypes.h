@@ -93,15 +93,16 @@ struct tagTRV_SYNC_ACTION {
     uint64_t DestTime;
     // What the scan listed (0 and 0: not known, not checked): the
     // directory of each side (the one named by SourceDirId, the one named
-    // by DestDirId), and the file of a deletion.
+    // by DestDirId), and the file of a deletion, or the file at the name a
+    // copy writes over (a conflict's: the older edit's).
     uint64_t SourceDirDevice;
     uint64_t SourceDirInode;
     uint64_t DestDirDevice;
     uint64_t DestDirInode;
     uint64_t FileDevice;
     uint64_t FileInode;
-    // The status change time the scan saw of the file of a deletion (100 ns
-    // units since 1601; 0: not known, as in a stored preview).
+    // The status change time the scan saw of that file (100 ns units since
+    // 1601; 0: not known, as in a stored preview).
     uint64_t FileChangeTime;
     tagTRV_SYNC_ACTION* Next;
 };

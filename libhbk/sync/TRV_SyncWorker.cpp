@@ -153,10 +153,13 @@ uint32_t TRV_SyncWorker::ThreadFunc()
                 // A two-way run writes over an edit of neither side: the
                 // target must still be what the scan saw (on the source
                 // side, a time of 0 is a file the scan did not find).
+                // What the scan saw of the target goes with it (FileDevice ...).
                 if (IsTwoWay() && toDest)
-                    ExpectTarget(action->DestExists == 1, action->DestSize, action->DestTime);
+                    ExpectTarget(action->DestExists == 1, action->DestSize, action->DestTime, action->FileDevice,
+                                 action->FileInode, action->FileChangeTime);
                 else if (IsTwoWay())
-                    ExpectTarget(action->SourceTime != 0, action->SourceSize, action->SourceTime);
+                    ExpectTarget(action->SourceTime != 0, action->SourceSize, action->SourceTime, action->FileDevice,
+                                 action->FileInode, action->FileChangeTime);
                 ok = DoFileCopy(action, from, target, toDest ? action->SourceSize : action->DestSize, &bytes);
                 ClearExpectedTarget();
             }
@@ -269,14 +272,19 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
                 return CopyFileCompressed(source, target, bytes);
             return CopyByMode(source, target, size, action->DestExists == 1, bytes);
         });
-        if (ok)
+        if (ok) {
+            if (IsTwoWay())
+                NoteTarget(action, to, ok, size);
             break;
+        }
         m_Manager->NoteFailedCopyAttempt();
         // The old file at the target is left as it was: every routine
         // wrote only its own temporary file, removed by now. A target
         // changed since the scan stays as it is: no retry.
         if (IsTargetChanged() || attempt >= m_Operation->GetRetryCount() ||
             GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
+            if (IsTwoWay())
+                NoteTarget(action, to, 0, size);
             // The directories may be gone: the next file opens them again.
             ReleaseHeldDirs();
             SetSourceWalker(nullptr);
@@ -378,11 +386,25 @@ int TRV_SyncWorker::KeepConflict(const tagTRV_SYNC_ACTION* action, const std::st
     *bytes += copied;
     step.ActionType = sourceOlder ? TRV_SYNC_ACTION_COPY_TO_SRC : TRV_SYNC_ACTION_COPY_TO_DEST;
     step.DestExists = 1;
-    ExpectTarget(1, olderSize, sourceOlder ? action->SourceTime : action->DestTime);
+    ExpectTarget(1, olderSize, sourceOlder ? action->SourceTime : action->DestTime, action->FileDevice,
+                 action->FileInode, action->FileChangeTime);
     if (!DoFileCopy(&step, newerName, olderName, newerSize, &copied))
         return 0;
     *bytes += copied;
     return 1;
+}
+
+void TRV_SyncWorker::NoteTarget(const tagTRV_SYNC_ACTION* action, const std::string& target, int copied,
+                                uint64_t size)
+{
+    // Looked at once written, by the name the copy took: what the kernel
+    // gave it goes into the record, so that an edit of it before the next
+    // run is seen by its change time as well.
+    tagTRV_FILE_INFO info{};
+    if (copied == 1 && GetCommittedName() == target && CommittedInfo(&info, nullptr))
+        m_Manager->NoteWritten(target, size, info, (action->Flags & TRV_SYNC_FLAG_COARSE_TIMES) ? 1 : 0);
+    else if (!copied && IsTargetChanged())
+        m_Manager->NoteChanged(target);
 }
 
 bool TRV_SyncWorker::IsTwoWay() const

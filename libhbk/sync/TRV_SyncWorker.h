@@ -59,6 +59,9 @@ public:
     // The two-way modes (STW, STA): every copy writes over only what the
     // scan saw at its target.
     bool IsTwoWay() const;
+    // Two-way: tells the manager what the copy to target left there
+    // (copied 1), or that it found the target changed.
+    void NoteTarget(const tagTRV_SYNC_ACTION* action, const std::string& target, int copied, uint64_t size);
 
     // 1 for a copy of a large file (copied by the worker that takes it).
     static int IsLargeCopy(const tagTRV_SYNC_ACTION* action);

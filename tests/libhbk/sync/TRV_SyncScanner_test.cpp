@@ -486,6 +486,7 @@ const DeleteEditCase kDeleteEdits[] = {
     {"append after the plan", TRV_SYNC_MODE_STW, true, false, false},
     {"in place while aside", TRV_SYNC_MODE_STW, false, false, true},
     {"append while aside", TRV_SYNC_MODE_STW, true, false, true},
+    {"in place after the plan, the time put back", TRV_SYNC_MODE_STW, false, true, false},
     {"mirror, in place after the plan", TRV_SYNC_MODE_SD, false, false, false},
     {"mirror, in place while aside", TRV_SYNC_MODE_SD, false, false, true},
 };
@@ -578,6 +579,94 @@ TEST_P(SyncDeleteEdits, AnEditMadeWhileTheRunDeletesIsKept)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncDeleteEdits, ::testing::ValuesIn(kDeleteEdits),
                          &CaseName<DeleteEditCase>);
+
+// What only the kernel sets tells an edit that keeps the size and puts the
+// old modification time back (a tag editor keeping the file's time, touch
+// -r, rsync --inplace -t), or another file of the same size and time
+// renamed over the name (a conflict resolved by hand): the record keeps
+// each side's inode and change time, so that the next run takes the file
+// for changed on that side. The sides agree after one run (B written by
+// the copy) or two (B seen by a scan), then B's f.txt is edited so and,
+// where asked, A's deleted: B's version reaches A, and nothing is deleted.
+struct KernelSeenCase {
+    const char* What;
+    bool Rename;     // another file of the same size and time renamed over B's
+    bool DeleteOnA;  // A's deleted since the agreement
+    int Runs;        // runs before the edit
+};
+
+const KernelSeenCase kKernelSeen[] = {
+    {"in place, time put back", false, false, 2},
+    {"in place, time put back, deleted on A", false, true, 2},
+    {"in place, time put back, B just copied", false, false, 1},
+    {"in place, time put back, B just copied, deleted on A", false, true, 1},
+    {"another file renamed over, same size and time", true, false, 2},
+    {"another file renamed over, deleted on A", true, true, 2},
+};
+
+class SyncTwoWayKernelSeen : public ::testing::TestWithParam<KernelSeenCase> {};
+
+TEST_P(SyncTwoWayKernelSeen, AnEditThatKeepsSizeAndTimeIsSeen)
+{
+    const KernelSeenCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    const std::string content = "0123456789 record";
+    WriteSyncFile(a + "/f.txt", content, kLater);
+    WriteSyncFile(a + "/keep.txt", "keep");
+    SyncFixture fixture(tmp / "state");
+    for (int run = 0; run < c.Runs; ++run)
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    const std::string edited = "EDIT" + content.substr(4);
+    if (c.Rename) {
+        WriteSyncFile(b + "/.f.txt.resolved", edited, kLater);
+        std::filesystem::rename(b + "/.f.txt.resolved", b + "/f.txt");
+    } else {
+        EditInPlace(b + "/f.txt", false, true);
+    }
+    if (c.DeleteOnA)
+        std::filesystem::remove(a + "/f.txt");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(b + "/f.txt"), edited);
+    EXPECT_EQ(SideHolds(a + "/f.txt"), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayKernelSeen, ::testing::ValuesIn(kKernelSeen),
+                         &CaseName<KernelSeenCase>);
+
+// A plan's copy over a target rewritten in place after the scan with its
+// old time put back: the copy's first look compares what the scan saw of
+// the target (its inode and change time too, not a look of its own), the
+// edit stays, and the next run keeps both edits (a conflict).
+TEST(SyncTwoWayKernelSeen, APlannedCopyKeepsATargetEditedWithItsTimePutBack)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    const std::string content = "0123456789 record";
+    WriteSyncFile(a + "/f.txt", content);
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    WriteSyncFile(a + "/f.txt", "edit on a", kLater);
+    const std::unique_ptr<TRV_SyncManager> manager = PlanThenCarryOut(
+        &fixture, a, b, TRV_SYNC_MODE_STW, [&] { EditInPlace(b + "/f.txt", false, true); });
+    ASSERT_TRUE(manager);
+    const std::string edited = "EDIT" + content.substr(4);
+    EXPECT_EQ(std::string(manager->GetStatusString()), "Synchronization Completed With Errors");
+    EXPECT_EQ(SideHolds(b + "/f.txt"), edited);
+    EXPECT_EQ(SideHolds(a + "/f.txt"), "edit on a");
+    // Both edits are kept by the next run.
+    TRV_SyncManager next(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+    fixture.Run(&next, operation.get());
+    EXPECT_EQ(std::string(next.GetStatusString()), "Synchronization Completed With Warnings");
+    std::set<std::string> onB;
+    for (const auto& entry : std::filesystem::directory_iterator(b))
+        onB.insert(ReadSyncFile(entry.path().string()));
+    EXPECT_EQ(onB, (std::set<std::string>{edited, "edit on a"}));
+    EXPECT_EQ(ListSyncTree(a), ListSyncTree(b));
+}
 
 // An edit that lands on a two-way copy's target after the copy's last look
 // at it and before the copy takes its place: rewritten in place (its size
