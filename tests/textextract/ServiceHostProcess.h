@@ -2,7 +2,8 @@
 // control port, with its settings in a temporary directory, which is also
 // its root directory and holds a copy of the project's JAR (JarPath). Its output is collected on a thread
 // of its own, so that a test can wait for a line. Kill ends it at once
-// (SIGKILL), as a crash would; Start runs it again on the same port.
+// (SIGKILL), as a crash would, and every stand-in for Java it ran; Start
+// runs it again on the same port.
 #pragma once
 
 #include <signal.h>
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -54,8 +57,13 @@ public:
             m_Env[TRV_DCK_FILE_ENV] = TRV_GetDckFile();
         if (fakeJava) {
             std::filesystem::create_directories(m_Dir / "fakebin");
-            std::string java = m_Dir.WriteFile("fakebin/java",
-                                               "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.2; done\n");
+            // It notes its pid (Kill ends it and its process group) and
+            // ends by itself once its script is gone with the directory,
+            // whatever its parent is by then.
+            const std::string script = m_Dir / "fakebin/java";
+            std::string java = m_Dir.WriteFile("fakebin/java", "#!/bin/sh\necho $$ >>'" + FakeJavaPids() +
+                                                                   "'\nwhile [ -e '" + script +
+                                                                   "' ]; do sleep 0.2; done\n");
             std::filesystem::permissions(java, std::filesystem::perms::owner_all);
             const char* path = getenv("PATH");
             m_Env["PATH"] = (m_Dir / "fakebin") + ":" + (path ? path : "/usr/bin:/bin");
@@ -98,6 +106,7 @@ public:
         }
         if (m_Reader.joinable())
             m_Reader.join();
+        KillFakeJavas();
     }
     // SIGTERM and the exit code (-1 when it did not end normally).
     int Stop()
@@ -110,6 +119,7 @@ public:
         m_Pid = -1;
         if (m_Reader.joinable())
             m_Reader.join();
+        KillFakeJavas();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     bool WaitForOutput(const std::string& text, int milliseconds = test_support::kEventuallyBoundMs, size_t from = 0)
@@ -123,12 +133,31 @@ public:
         std::lock_guard<std::mutex> lock(m_Lock);
         return m_Output;
     }
+    // The stand-in for "java", and the file of the pids it ran as.
+    std::string FakeJava() const { return m_Dir / "fakebin/java"; }
+    std::string FakeJavaPids() const { return m_Dir / "fakebin/pids"; }
     uint16_t Port() const { return m_Port; }
     std::string JarPath() const { return m_Dir / "bin/harbrook-textserver.jar"; }
     pid_t Pid() const { return m_Pid; }
     const TempDir& Dir() const { return m_Dir; }
 
 private:
+    // Every stand-in still running ends with its process group (the host
+    // starts each in one of its own); a pid now of another program is left
+    // alone.
+    void KillFakeJavas()
+    {
+        std::ifstream pids(FakeJavaPids());
+        for (pid_t pid = 0; pids >> pid;) {
+            std::ifstream command("/proc/" + std::to_string(pid) + "/cmdline");
+            const std::string line((std::istreambuf_iterator<char>(command)), std::istreambuf_iterator<char>());
+            if (pid <= 1 || line.find(FakeJava()) == std::string::npos)
+                continue;
+            if (getpgid(pid) != pid || kill(-pid, SIGKILL) != 0)
+                kill(pid, SIGKILL);
+        }
+    }
+
     TempDir m_Dir;
     uint16_t m_Port;
     std::map<std::string, std::string> m_Env;

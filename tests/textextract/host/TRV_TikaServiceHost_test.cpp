@@ -114,3 +114,35 @@ TEST(TikaServiceHost, FirstStartWithoutSettingsReportsNoError)
     EXPECT_NE(host.Output().find("no settings file"), std::string::npos) << host.Output();
     EXPECT_EQ(host.Stop(), 0) << host.Output();
 }
+
+// The stand-in for Java ends with its test, whatever its parent is: here
+// the test itself, which lives on (a parent that is no longer the host, as
+// a pid of a host that ended may be). Kill ends it, and so does the end of
+// the test's directory.
+TEST(TikaServiceHost, TheStandInForJavaEndsWithItsTestWhateverItsParent)
+{
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "killed" : "left to its directory");
+        pid_t pid = -1;
+        int out = -1;
+        {
+            ServiceHostProcess host(true);
+            pid = SpawnCapturing(host.FakeJava(), {"-jar", host.JarPath()}, {}, {}, &out);
+            ASSERT_GT(pid, 0);
+            close(out);
+            const std::string pids = host.FakeJavaPids();
+            ASSERT_TRUE(test_support::Eventually([&] { return std::filesystem::exists(pids); }));
+            if (kill)
+                host.Kill();
+            else
+                std::filesystem::remove(pids);  // nothing to kill: the directory's end alone ends it
+        }
+        int status = 0;
+        const bool ended = test_support::Eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+        EXPECT_TRUE(ended);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+}
