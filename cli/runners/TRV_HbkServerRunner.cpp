@@ -803,8 +803,12 @@ int TRV_HbkServerRunner::CmdResumeTask()
         printf("%ld - task is not paused.\n", static_cast<long>(taskId));
         return 0;
     }
-    if (!server->ContinueTask(taskId))
+    if (!server->ContinueTask(taskId)) {
+        // The server's reason (its read-only mode keeps a paused task).
+        ShowServerDebugLog(server.get());
+        printf("Unable to resume task - %ld\n", static_cast<long>(taskId));
         return 0;
+    }
     printf("%ld - task resumed.\n", static_cast<long>(taskId));
     return 1;
 }

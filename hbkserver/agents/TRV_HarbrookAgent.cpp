@@ -378,6 +378,13 @@ int TRV_HarbrookAgent::EnableFileTransfers(const char*, uint32_t* status)
     // user's permission and the server's own setting.
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
+    // A transfer writes, replaces and deletes files of the trees: none is
+    // granted in read-only mode (the file frames refuse changes besides).
+    if (RefusedInReadOnlyMode("EnableFileTransfers",
+                              "no file of the directory trees it serves may be written, replaced or deleted by a "
+                              "secure copy or sync",
+                              m_ClientUserName.c_str()))
+        return 0;
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         const char* value = m_UserConfig->GetAdvancedOptions()->GetField("Enable Server-To-Server File Transfers");

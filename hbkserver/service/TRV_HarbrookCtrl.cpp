@@ -28,6 +28,7 @@
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_Users.h"
 #include "net/TRV_NetSettings.h"
 #include "net/TRV_NetShareList.h"
@@ -158,6 +159,9 @@ TRV_HarbrookCtrl::~TRV_HarbrookCtrl()
     // The thread's body uses the members: it must end before they go.
     Unlock(__FILE__);
     StopAll();
+    // The gate asks this controller's configuration.
+    TRV_SetProcessGate(nullptr);
+    TRV_SetOwnState({});
 }
 
 void TRV_HarbrookCtrl::SetStartedCallback(void (*callback)(void*), void* userData)
@@ -343,7 +347,39 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     TRV_NetSettings::SetDefaults(settings);
     if (!m_Console)
         PublishCertificate(settings);
+    InstallReadOnlyGate();
     return 1;
+}
+
+std::vector<std::string> TRV_HarbrookCtrl::OwnState()
+{
+    // Its configuration and state directories, the user configuration's
+    // directory with its data (the report store and the task list). The
+    // log directories are not among them: each log file is named by its
+    // writer.
+    std::vector<std::string> own;
+    char dir[TRV_MAX_PATH];
+    if (TRV_HbkGetConfDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (TRV_HbkGetStateDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (TRV_GetUserAppConfDir(dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (TRV_GetDirName(m_UserConfig.GetConfigFileName(), dir, sizeof(dir)))
+        own.emplace_back(dir);
+    if (m_UserConfig.GetDataDirectory() && *m_UserConfig.GetDataDirectory())
+        own.emplace_back(m_UserConfig.GetDataDirectory());
+    return own;
+}
+
+void TRV_HarbrookCtrl::InstallReadOnlyGate()
+{
+    // The read-only mode holds for the whole process, on every thread: the
+    // file verbs refuse a change while it is on, but in the server's own
+    // state for the writers that keep it.
+    TRV_SetOwnState(OwnState());
+    TRV_SetProcessGate(
+        std::make_shared<TRV_ReadOnlyGate>([this] { return m_Config.GetReadOnlyMode() ? 1 : 0; }, "the server", 1));
 }
 
 void TRV_HarbrookCtrl::PublishCertificate(const TRV_NetSettings& settings)
@@ -668,6 +704,8 @@ int TRV_HarbrookCtrl::StopAll()
 
 int TRV_HarbrookCtrl::Run()
 {
+    // The controller's thread keeps the server's own state.
+    TRV_OwnStateScope own;
     if (!DoStartServer()) {
         StopAll();
         return 0;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "monitors/TRV_SystemMonitor.h"
 #include "net/TRV_NetShareCtrl.h"
@@ -227,6 +228,11 @@ private:
     // service's users read it (its own directory is the service's alone).
     // A copy that cannot be written is a warning, not a failed start.
     void PublishCertificate(const TRV_NetSettings& settings);
+    // The server's own state (TRV_SetOwnState): what its writers may change
+    // in read-only mode.
+    std::vector<std::string> OwnState();
+    // The process's read-only gate, closed while the mode is on.
+    void InstallReadOnlyGate();
     // Fatal start-up message: the console's reporter, else the system log.
     void ReportFatal(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // A 16-bit number option of "Params" in place of the default.

@@ -24,6 +24,7 @@
 #include "fs/TRV_Dir.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_Users.h"
 #include "logs/TRV_HbkLog.h"
 #include "service/TRV_HarbrookCtrl.h"
@@ -362,6 +363,8 @@ int TRV_HbkWebSrv::CheckRequestSession(tagTRV_HTTP_WEB_DATA* webData)
 
 int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
 {
+    // A page keeps the server's own state (its settings, sessions, reports).
+    TRV_OwnStateScope own;
     TRV_ConfigObj urlParams("UrlParams", nullptr);
     tagTRV_HTTP_WEB_DATA webData;
     webData.Request = request;

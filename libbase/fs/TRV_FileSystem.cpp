@@ -403,6 +403,12 @@ int TRV_CheckDirReadable(const char* path, uint32_t* error)
 
 int TRV_CreateDirectory(const char* path, uint32_t* error, uint32_t mode)
 {
+    // A directory that is there already changes nothing: the read-only
+    // gate is asked only when one is to be made.
+    if (path && *path && TRV_IsDirExists(path)) {
+        SetError(error, TRV_ERR_NONE);
+        return 1;
+    }
     if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
         return 0;
     if (!path || !*path) {

@@ -206,6 +206,21 @@ void NoteDirTreeError(tagTRV_DELETE_STATUS* status, uint32_t code)
         status->Error = code;
 }
 
+// 1 when the read-only gate refuses removals in the tree now (the mode may
+// go on while it is emptied): every frame is closed, the refusal noted.
+bool DirTreeRefused(std::vector<DirTreeFrame>* stack, const char* rootPath, tagTRV_DELETE_STATUS* st)
+{
+    uint32_t code = 0;
+    if (!TRV_GateRefuses(TRV_GATE_REMOVE, rootPath, &code))
+        return false;
+    NoteDirTreeError(st, code);
+    while (!stack->empty()) {
+        CloseDirTreeFrame(stack->back());
+        stack->pop_back();
+    }
+    return true;
+}
+
 // Removes what the directory open at rootFd (taken over and closed) holds,
 // with its own stack: directories bottom-up, each opened without following
 // a link; a link is removed as a link; a directory on another device than
@@ -235,6 +250,8 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
             stack.pop_back();
             if (stack.empty())
                 break;
+            if (!kept && DirTreeRefused(&stack, rootPath, st))
+                return;
             DirTreeFrame& parentFrame = stack.back();
             if (kept) {
                 parentFrame.Kept = true;
@@ -297,6 +314,8 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
             continue;
         }
         // Files, links (the link itself), devices and the like.
+        if (DirTreeRefused(&stack, rootPath, st))
+            return;
         if (unlinkat(top.Fd, name, 0) == 0) {
             ++st->Files;
             if (S_ISREG(entryStat.st_mode))
@@ -328,6 +347,10 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
         st->Error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
+    // The read-only gate is asked before anything goes, and again at each
+    // entry.
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, &st->Error))
+        return 0;
     const int rootFd = TRV_BeneathResolver::OpenRoot(path, O_RDONLY, 0);
     if (rootFd < 0) {
         st->Error = TRV_TranslateOsError(errno);
@@ -353,6 +376,8 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
         return 0;
     if (keepRoot)
         return 1;
+    if (TRV_GateRefuses(TRV_GATE_REMOVE, path, &st->Error))
+        return 0;
     if (rmdir(path) != 0) {
         st->Error = errno == ENOTEMPTY || errno == EEXIST ? TRV_ERR_DIR_NOT_EMPTY : TRV_TranslateOsError(errno);
         return 0;

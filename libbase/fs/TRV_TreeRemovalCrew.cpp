@@ -143,8 +143,8 @@ int TRV_TreeRemovalCrew::Push(Stack* stack, int parentFd, const char* name, std:
 void TRV_TreeRemovalCrew::Work(Stack* stack)
 {
     const uid_t self = geteuid();
-    // Without a gate on the thread nothing is refused: no path is made.
-    const bool gated = TRV_GetThreadGate() != nullptr;
+    // Without a gate nothing is refused: no path is made.
+    const bool gated = TRV_GateApplies() != 0;
     while (!stack->empty()) {
         Frame& frame = stack->back();
         const bool stopped = Stopped();

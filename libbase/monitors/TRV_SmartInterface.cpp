@@ -9,6 +9,7 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_Users.h"
 #include "monitors/TRV_SmartDiskInfo.h"
 #include "monitors/TRV_SmartReport.h"
@@ -145,6 +146,8 @@ int TRV_SmartInterface::Run(const std::vector<std::string>& arguments, std::stri
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     int32_t exitCode = 0;
     uint32_t error = 0;
+    // A health query changes nothing: it runs in read-only mode too.
+    TRV_OwnProgramScope own;
     if (TRV_RunProgram(argv, m_Timeout, kOutputLimit, &exitCode, output, &error))
         return 1;
     if (error == TRV_ERR_NOT_FOUND)

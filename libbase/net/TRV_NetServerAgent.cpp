@@ -19,6 +19,7 @@
 #include "digest/TRV_SecureToken.h"
 #include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "fs/TRV_TreeDelete.h"
 #include "net/TRV_NetFrame.h"
@@ -475,6 +476,10 @@ int TRV_NetServerAgent::HandleFileOperation(uint32_t sequence, const TRV_NetMess
     if (!ok) {
         reply.Init("ERR");
         reply.AddField("ErrorCode", error);
+        // A change the read-only gate refused says why.
+        const std::string refusal = TRV_GateTakeRefusal();
+        if (!refusal.empty())
+            reply.AddField("Message", refusal.c_str());
     }
     std::string frame;
     TRV_NetEncodeMessage(&frame, sequence, TRV_NET_FRAME_FILE_OP, reply);
@@ -602,6 +607,11 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
             }
         }
     }
+    // The server's read-only mode refuses the file (a receiver takes its
+    // upload as the server's own, as a command's import).
+    TRV_GateTakeRefusal();
+    if (!receiver && dir.Get() >= 0 && TRV_GateRefusesAt(TRV_GATE_WRITE, dir.Get(), base.c_str(), error))
+        return 0;
     std::string temporary = "." + base + ".upload-" + TRV_RandomHex(8);
     FdCloser file(dir.Get() < 0
                       ? -1
@@ -675,6 +685,9 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
         uint32_t refused = 0;
         if (!status && !TRV_CheckReplaceTargetAt(dir.Get(), base.c_str(), &refused))
             status = refused;
+        // The mode may have gone on while the file came.
+        if (!status)
+            TRV_GateRefusesAt(TRV_GATE_WRITE, dir.Get(), base.c_str(), &status);
         if (!status && renameat(dir.Get(), temporary.c_str(), dir.Get(), base.c_str()) != 0)
             status = static_cast<uint32_t>(errno);
         if (status)
@@ -698,6 +711,9 @@ namespace {
 // *mountKept set). The bytes of the files removed are added up.
 int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes, int* mountKept)
 {
+    // Each entry asks the read-only gate: the mode may go on meanwhile.
+    if (TRV_GateRefusesAt(TRV_GATE_REMOVE, dirFd, name, nullptr))
+        return 0;
     struct stat info;
     if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
@@ -728,8 +744,11 @@ int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes, int* mountKept)
     while (dirent* entry = readdir(listing))
         if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, ".."))
             names.emplace_back(entry->d_name);
-    for (const std::string& child : names)
+    for (const std::string& child : names) {
         ok = RemoveTreeAt(dirfd(listing), child.c_str(), bytes, mountKept) && ok;
+        if (!ok && errno == EROFS)
+            break;
+    }
     closedir(listing);
     return ok && unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
 }
@@ -779,6 +798,11 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
     int done;
     uint64_t bytes = 0;
     int mountKept = 0;
+    // The server's read-only mode refuses every change of a file frame.
+    TRV_GateTakeRefusal();
+    if (!isQuery &&
+        TRV_GateRefusesAt(isCreate ? TRV_GATE_WRITE : TRV_GATE_REMOVE, dir.Get(), base.c_str(), error))
+        return 0;
     if (!strcmp(name, "DeleteFileA"))
         done = unlinkat(dir.Get(), base.c_str(), 0) == 0;
     else if (!strcmp(name, "DeleteDirectory"))

@@ -345,6 +345,14 @@ int TRV_NetTransport::SendFileOp(TRV_NetMessage* request, uint32_t* error)
     return 1;
 }
 
+void TRV_NetTransport::ReportRefusal(const TRV_NetMessage& reply)
+{
+    // The server's reason for a refusal (its read-only mode), as it gave it.
+    char reason[TRV_MAX_PATH + 256];
+    if (reply.GetField("Message", reason, sizeof(reason)) && reason[0])
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", reason);
+}
+
 int TRV_NetTransport::SimpleFileOperation(const char* name, const char* path, TRV_NetMessage* reply,
                                           uint32_t* error)
 {
@@ -358,6 +366,7 @@ int TRV_NetTransport::SimpleFileOperation(const char* name, const char* path, TR
     if (strcmp(reply->GetCommandName(), "OK") != 0) {
         if (!reply->GetField("ErrorCode", error))
             *error = TRV_ERR_INVALID;
+        ReportRefusal(*reply);
         return 0;
     }
     return 1;
@@ -476,6 +485,7 @@ int TRV_NetTransport::DownloadFile(const char* source, const char* destination, 
     if (strcmp(reply.GetCommandName(), "OK") != 0 || !reply.GetField("Size", &size)) {
         if (!reply.GetField("ErrorCode", error))
             *error = TRV_ERR_INVALID;
+        ReportRefusal(reply);
         return 0;
     }
     uint64_t modified = 0;
@@ -577,6 +587,7 @@ int TRV_NetTransport::UploadFileEx(const char* source, const char* destination, 
     if (strcmp(reply.GetCommandName(), "OK") != 0) {
         if (!reply.GetField("ErrorCode", error))
             *error = TRV_ERR_INVALID;
+        ReportRefusal(reply);
         return 0;
     }
     block = block < 1024 ? 1024 : block > 1024 * 1024 ? 1024 * 1024 : block;
@@ -625,6 +636,7 @@ int TRV_NetTransport::UploadFileEx(const char* source, const char* destination, 
     if (strcmp(reply.GetCommandName(), "OK") != 0) {
         if (!reply.GetField("ErrorCode", error))
             *error = TRV_ERR_INVALID;
+        ReportRefusal(reply);
         return 0;
     }
     return 1;

@@ -121,6 +121,8 @@ public:
     const TRV_NetSettings& GetSettings() const { return m_Settings; }
 
 private:
+    // The reason a refusing reply gives (its "Message"), reported as an error.
+    static void ReportRefusal(const TRV_NetMessage& reply);
     int SimpleFileOperation(const char* name, const char* path, TRV_NetMessage* reply, uint32_t* error);
     int SendFileOp(TRV_NetMessage* request, uint32_t* error);
     int WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessage* message, uint32_t* error);

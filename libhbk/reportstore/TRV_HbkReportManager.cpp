@@ -13,6 +13,7 @@
 #include "fs/TRV_FileMove.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "text/TRV_Time.h"
@@ -100,6 +101,8 @@ TRV_HbkReportManager::~TRV_HbkReportManager()
 
 int TRV_HbkReportManager::Init()
 {
+    // The report store is the server's own state (TRV_ReadOnlyGate.h).
+    TRV_OwnStateScope own;
     Guard guard(m_Lock);
     char directory[TRV_MAX_PATH];
     if (!BuildReportsDirectory(directory, sizeof(directory)))
@@ -180,6 +183,7 @@ int TRV_HbkReportManager::CreateReportObject(uint32_t reportType, TRV_HbkReport*
 
 int TRV_HbkReportManager::AddReport(TRV_HbkReport* report, void* saveContext, uint32_t* reportId)
 {
+    TRV_OwnStateScope own;
     if (!report)
         return 0;
     Guard guard(m_Lock);
@@ -202,8 +206,10 @@ int TRV_HbkReportManager::AddReport(TRV_HbkReport* report, void* saveContext, ui
     }
     if (reportId)
         *reportId = newId;
+    // The oldest reports beyond the limit go, once the server is out of
+    // read-only mode: the first report after it trims the store.
     const uint32_t limit = m_UserConfig ? m_UserConfig->GetMaxReportFiles() : TRV_INFINITE;
-    while (m_ReportIndex.Count() > limit && m_ReportIndex.GetHead())
+    while (!TRV_ProcessIsReadOnly() && m_ReportIndex.Count() > limit && m_ReportIndex.GetHead())
         DeleteReport(m_ReportIndex.GetHead()->m_Item->GetReportId(), 0);
     return m_ReportIndex.Save();
 }
@@ -251,6 +257,8 @@ int TRV_HbkReportManager::LoadNewReport(const char* caller, uint32_t id, int ful
 
 int TRV_HbkReportManager::SaveReport(uint32_t id, TRV_HbkReport* report)
 {
+    // The report store is the server's own state (TRV_ReadOnlyGate.h).
+    TRV_OwnStateScope own;
     Guard guard(m_Lock);
     char fileName[TRV_MAX_PATH];
     if (!report || !FindReportFile("SaveReport", id, nullptr, fileName, sizeof(fileName)))
@@ -305,6 +313,8 @@ int TRV_HbkReportManager::GetReport(uint32_t id, TRV_HbkReport** report)
 
 int TRV_HbkReportManager::DeleteReport(uint32_t id, int saveIndex)
 {
+    // The report store is the server's own state (TRV_ReadOnlyGate.h).
+    TRV_OwnStateScope own;
     Guard guard(m_Lock);
     m_ReportIndex.DeleteReport(id);
     DestroyItem(&m_Reports, id);
@@ -319,6 +329,8 @@ int TRV_HbkReportManager::DeleteReport(uint32_t id, int saveIndex)
 
 int TRV_HbkReportManager::DeleteAllReports()
 {
+    // The report store is the server's own state (TRV_ReadOnlyGate.h).
+    TRV_OwnStateScope own;
     Guard guard(m_Lock);
     while (auto* node = m_ReportIndex.GetHead())
         DeleteReport(node->m_Item->GetReportId(), 0);
@@ -330,6 +342,7 @@ int TRV_HbkReportManager::DeleteAllReports()
 
 int TRV_HbkReportManager::ImportReport(const char* fileName, uint32_t* error, uint32_t* reportId)
 {
+    TRV_OwnStateScope own;
     SetError(error, TRV_ERR_NONE);
     const char* path = fileName ? fileName : "";
     tagTRV_FILE_INFO examined {};
@@ -408,6 +421,8 @@ int TRV_HbkReportManager::ImportReport(const char* fileName, uint32_t* error, ui
 
 int TRV_HbkReportManager::SetReportLabel(uint32_t id, const char* label)
 {
+    // The report store is the server's own state (TRV_ReadOnlyGate.h).
+    TRV_OwnStateScope own;
     Guard guard(m_Lock);
     TRV_HbkReportInfo* info = nullptr;
     if (!m_ReportIndex.GetReportInfo(id, &info)) {

@@ -20,6 +20,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTimes.h"
 #include "fs/TRV_GZFileEx.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
@@ -74,6 +75,10 @@ public:
 
     int Create(uint32_t* error)
     {
+        // The read-only gate is asked for the target before any temporary
+        // is made beside it: a refused copy leaves nothing behind.
+        if (TRV_GateRefuses(TRV_GATE_WRITE, m_Target.c_str(), error))
+            return 0;
         if (m_SafeCopy) {
             m_Copy.SetRemoveStaleTemps(m_RemoveStale);
             m_Copy.SetWriteBackAhead(m_Flush);
@@ -1242,6 +1247,10 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
     // With unique names the archive is finished under a temporary name and
     // then given a free one; otherwise the archive replaces the target when
     // complete.
+    if (TRV_GateRefuses(TRV_GATE_WRITE, to.c_str(), &error)) {
+        ReportFileError("Cannot Create ZIP Archive", to, error, 1);
+        return 0;
+    }
     const std::string path = m_NextName ? TempName(to, m_TempTag) : to;
     TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
     // The metadata go to the finished archive through the descriptor it

@@ -8,6 +8,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "logs/TRV_HbkLog.h"
 #include "remote/TRV_HarbrookProtocol.h"
 #include "remote/private/TRV_RemoteCall.h"
@@ -273,6 +274,9 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
     // bounded time for another program's save, holding nothing.
     if (m_Factory && !m_Factory->BeforeOperation(op.Flags))
         return 0;
+    // An operation keeps the server's own state (its settings, commands,
+    // reports); the connection's file frames hold no such scope.
+    TRV_OwnStateScope ownState;
     return hbk_remote::Serve(op, operation == TRV_HBK_OP_GetDirectory ? "Path" : nullptr, request, reply, findAgent,
                              call);
 }

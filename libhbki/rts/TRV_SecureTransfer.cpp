@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/TRV_HbkDateTime.h"
 #include "common/TRV_HbkDirs.h"
@@ -13,6 +14,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
+#include "logs/TRV_HbkLog.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "text/TRV_String.h"
@@ -105,7 +107,20 @@ int TRV_SecureTransfer::Connect(const char* className, const tagTRV_SECURE_DEST&
     char hostName[TRV_MAX_NAME] = {};
     TRV_GetHostName(hostName, sizeof(hostName));
     status = 0;
-    if (!connection->EnableFileTransfers(hostName, &status) || status != 1) {
+    if (!connection->EnableFileTransfers(hostName, &status)) {
+        // The server's reason, when it refused (its read-only mode).
+        TRV_HbkLog log(userConfig, 1, 0);
+        uint32_t sessionId = 0;
+        tagTRV_ERROR_DESCR record{};
+        if (connection->GetDebugLog(0xFFFFFFFFu, 1, &sessionId, &log) && log.GetMessageByPos(0, &record) &&
+            strstr(record.Message, "read-only mode")) {
+            const char* text = strstr(record.Message, "the server is in read-only mode");
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s - %s:%lu", text ? text : record.Message, dest.Host.c_str(), port);
+            *error = TRV_TranslateOsError(EROFS);
+            return 0;
+        }
+    }
+    if (status != 1) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Destination Harbrook Server file transfers are disabled.");
         TRV_REPORT(TRV_LEVEL_ERROR, "Open the Harbrook Server options dialog and enable file transfers.");
         *error = TRV_ERR_TRANSFER_DISABLED;

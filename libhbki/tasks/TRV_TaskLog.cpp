@@ -21,6 +21,7 @@
 #include "fs/TRV_FileList.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "process/TRV_MemoryStatus.h"
 #include "process/TRV_MemoryUsage.h"
 #include "tasks/TRV_Task.h"
@@ -189,6 +190,9 @@ int TRV_TaskLog::SaveProcessLog(TRV_Task* task)
     if (!TRV_PathJoin(directory, name.c_str(), stem, sizeof(stem)))
         return 0;
     const std::string path = UniquePath(Normalized(stem), ".txt");
+    // The log file itself is the server's, not the directory it is in (a
+    // user's home by default).
+    TRV_OwnStateScope own({path});
     return log->SaveTextReport(path.c_str());
 }
 
@@ -233,11 +237,17 @@ int TRV_TaskLog::SaveTasksLog(TRV_Task* task)
     // replaces another.
     const std::string path = mode == TRV_TASKS_LOG_DAILY ? Normalized(std::string(stem) + dotExtension)
                                                          : UniquePath(Normalized(stem), dotExtension.c_str());
-    const int written = mode == TRV_TASKS_LOG_PDF ? SaveTasksLogPdf(task, path.c_str())
-                                                  : SaveTasksLogText(task, path.c_str(), mode);
+    int written = 0;
+    {
+        // The log file itself is the server's, not the directory it is in.
+        TRV_OwnStateScope own({path});
+        written = mode == TRV_TASKS_LOG_PDF ? SaveTasksLogPdf(task, path.c_str())
+                                            : SaveTasksLogText(task, path.c_str(), mode);
+    }
     if (!written)
         return 0;
-    return PruneTasksLogs(directory, extension, keep);
+    // The old logs are pruned once the server is out of read-only mode.
+    return TRV_ProcessIsReadOnly() ? 1 : PruneTasksLogs(directory, extension, keep);
 }
 
 int TRV_TaskLog::PruneTasksLogs(const char* directory, const char* extension, uint32_t keep)

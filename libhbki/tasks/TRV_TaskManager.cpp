@@ -1,10 +1,12 @@
 #include "tasks/TRV_TaskManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,11 +18,13 @@
 #include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_SystemLog.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReadOnlyGate.h"
+#include "logs/TRV_ProcessOp.h"
 #include "monitor/TRV_MonManager.h"
 #include "remote/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskKinds.h"
@@ -344,25 +348,9 @@ std::shared_ptr<TRV_ReadOnlyGate> TRV_TaskManager::MakeGate(const char* name) co
     // No mode, no gate (the utility's own runs).
     if (!check)
         return nullptr;
-    // The server's own files stay writable: its configuration, state,
-    // reports and logs.
-    std::vector<std::string> own;
-    char dir[TRV_MAX_PATH];
-    if (TRV_HbkGetConfDir(dir, sizeof(dir)))
-        own.emplace_back(dir);
-    if (TRV_HbkGetStateDir(dir, sizeof(dir)))
-        own.emplace_back(dir);
-    if (TRV_GetUserAppConfDir(dir, sizeof(dir)))
-        own.emplace_back(dir);
-    if (m_UserConfig) {
-        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
-        for (const char* path : {m_UserConfig->GetDataDirectory(), m_UserConfig->GetProcessLogsDirectory(),
-                                 m_UserConfig->GetTasksLogsDirectory(), m_UserConfig->GetMessageLogsDirectory()}) {
-            if (path && *path)
-                own.emplace_back(path);
-        }
-    }
-    return std::make_shared<TRV_ReadOnlyGate>(std::move(check), own,
+    // The server's own files stay writable only where a writer of them
+    // holds an own-state scope (TRV_ReadOnlyGate.h), on every thread alike.
+    return std::make_shared<TRV_ReadOnlyGate>(std::move(check),
                                               std::string("the task ") + (name && *name ? name : "(unnamed)"));
 }
 
@@ -394,6 +382,9 @@ void TRV_TaskManager::CallProcessCallback(uint32_t taskId, uint32_t event, uint3
 
 uint32_t TRV_TaskManager::ThreadFunc()
 {
+    // The manager keeps the server's own state (the task list, the reports,
+    // the commands' last runs); the tasks' own steps run without it.
+    TRV_OwnStateScope own;
     TRV_Event* stop = GetStopEvent();
     if (stop->Wait(0) == 1)
         return 1;
@@ -573,8 +564,10 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
     TRV_HbkProcessManager* engine = task->GetProcessManager();
     int started = 0;
     {
-        // The engine's threads, made here, hold the task's gate.
+        // The engine's threads, made here, hold the task's gate; its start
+        // has none of the server's own state.
         TRV_ThreadGateScope gate(task->GetGate());
+        TRV_NoOwnStateScope none;
         started = engine && engine->StartProcess() ? 1 : 0;
     }
     task->SetStatus(started ? TRV_TASK_STATUS_RUNNING : TRV_TASK_STATUS_FAILED);
@@ -656,6 +649,7 @@ int TRV_TaskManager::DoContinueTask(uint32_t taskId)
         DoStartTask(task, 1);
     } else if (status == TRV_TASK_STATUS_PAUSED) {
         TRV_ThreadGateScope gate(task->GetGate());
+        TRV_NoOwnStateScope none;
         if (TRV_HbkProcessManager* engine = task->GetProcessManager())
             engine->Continue();
         task->SetStatus(TRV_TASK_STATUS_RUNNING);
@@ -758,6 +752,13 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     const int effective = task->IsCancelable() ? cancel : 0;
     task->GetReady()->Reset();
     TRV_HbkProcessManager* engine = task->GetProcessManager();
+    // The engine's last steps and the kind's are the task's: its gate names
+    // it in a refusal and keeps the refusal for the run's end; they have
+    // none of the server's own state (the report store and the logs are
+    // their writers' own).
+    TRV_ThreadGateScope gate(task->GetGate());
+    std::optional<TRV_NoOwnStateScope> none;
+    none.emplace();
     // An engine that never started (a pending or idle task) has nothing to
     // stop.
     if (engine && IsRunningStatus(previous))
@@ -793,6 +794,23 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         const TRV_TaskKind* kind = TRV_TaskKinds::Find(type);
         if (kind && kind->Stop)
             kind->Stop(*this, task, effective);
+    }
+    none.reset();
+    // A change the read-only gate refused, in the run or its last steps, is
+    // an error of the run: it ends "Completed With Errors", the reason in
+    // its log.
+    if (engine && task->GetGate() && task->GetGate()->IsTripped()) {
+        // The reason, the path it names apart.
+        const std::string refusal = task->GetGate()->GetRefusal();
+        const size_t named = refusal.rfind(" - ");
+        const std::string reason = named == std::string::npos ? refusal : refusal.substr(0, named);
+        const std::string path = named == std::string::npos ? std::string() : refusal.substr(named + 3);
+        if (log)
+            log->AddError(TRV_PROCESS_OP_ERR, TRV_TranslateOsError(EROFS), path.c_str(), "%s", reason.c_str());
+        if (engine->GetProcessStatus() == TRV_TASK_STATUS_COMPLETED)
+            engine->SetProcessStatus(TRV_TASK_STATUS_COMPLETED_WITH_ERRORS);
+        task->SetErrorCount(log ? log->GetErrorCount() : 1);
+        task->SetEndedWithWarnings(0);
     }
 
     uint32_t reportId = TRV_NO_ID;
@@ -1009,6 +1027,7 @@ void TRV_TaskManager::RestoreState()
 
 void TRV_TaskManager::SaveState()
 {
+    TRV_OwnStateScope own;
     const uint32_t status = m_TasksStatus.load();
     if (m_StateFile.empty() || (m_StateSaved && status == m_SavedStatus))
         return;

@@ -180,8 +180,20 @@ std::string CompressionChanges(const TRV_Command* command)
     TRV_ZipOperation settings(nullptr);
     if (!ReadSettings(command, &settings))
         return kUnreadable;
+    // Its archives are new files (beside the inputs, or in its destination)
+    // that read-only mode refuses as much as a move.
     return settings.IsMove() ? "moves the files it compresses into its archives: they are removed from where they are"
-                             : std::string();
+                             : "writes the archives it makes";
+}
+
+// The question before a start: a compression that only adds its archives
+// replaces nothing of the user's.
+std::string CompressionQuestion(const TRV_Command* command)
+{
+    TRV_ZipOperation settings(nullptr);
+    if (!ReadSettings(command, &settings))
+        return kUnreadable;
+    return settings.IsMove() ? CompressionChanges(command) : std::string();
 }
 
 // One row per operation kind, in type order: what a run with the command's
@@ -281,6 +293,8 @@ std::string TRV_CommandFileChanges(const TRV_Command* command)
     const TRV_ConfigObj* data = command->GetData();
     if (TRV_OperationHas(type, TRV_OP_CHANGES_BY_OVERWRITE))
         return CopyChanges(data);
+    if (type == TRV_CMD_ZIP)
+        return CompressionQuestion(command);
     return TRV_CommandChangesFiles(command);
 }
 

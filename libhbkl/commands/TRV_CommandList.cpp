@@ -19,6 +19,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 TRV_CommandList::TRV_CommandList(TRV_HbkConfigUser* userConfig)
     : m_CommandsStatus(0), m_NextCommandId(0), m_UserName{}, m_UserConfig(userConfig)
@@ -274,6 +275,8 @@ std::unique_ptr<TRV_Command> NewCommand(TRV_HbkConfigUser* userConfig)
 // save, which needs the lock too, fails.
 class FileChange {
 public:
+    // The command files are the server's own state, changed in read-only
+    // mode too (a command that changes files is refused before).
     explicit FileChange(TRV_HbkConfigUser* config) : m_Config(config), m_Held(config && config->LockFile())
     {
         if (m_Held)
@@ -288,6 +291,7 @@ public:
     FileChange& operator=(const FileChange&) = delete;
 
 private:
+    TRV_OwnStateScope m_Own;
     TRV_HbkConfigUser* m_Config;
     int m_Held;
 };
@@ -307,6 +311,7 @@ int TRV_CommandList::SaveUserConfig() const
 
 int TRV_CommandList::WriteCommandFile(const TRV_Command* command, int* failedStep) const
 {
+    TRV_OwnStateScope own;
     TRV_ConfigObj root(TRV_COMMAND_ROOT, nullptr);
     char path[TRV_MAX_PATH];
     uint32_t error = 0;

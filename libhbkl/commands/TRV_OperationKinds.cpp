@@ -73,8 +73,9 @@ constexpr TRV_OperationKind kKinds[] = {
      kCommand | TRV_OP_NO_INPUTS | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE | TRV_OP_CONTINUOUS | kChanges | TRV_OP_CREATABLE, 0},
     {TRV_CMD_PZIP, "pzip", "Compression Preview", "Compression Preview Command", ":/images/gzip_folder_16px.png",
      "Compression Preview", "pzip", kCommand | TRV_OP_HAS_RESULTS, 0},
+    // A compression writes its archives, with or without moving the files.
     {TRV_CMD_ZIP, "zip", "File Compression", "File Compression Command", ":/images/gzip_file_16px.png",
-     "File Compression", "zip", kCommand, 0},
+     "File Compression", "zip", kCommand | kChanges, 0},
 };
 
 // The rows are in type order with no gap: a type is its row's index.

@@ -13,6 +13,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_Users.h"
 #include "text/TRV_String.h"
 
@@ -230,6 +231,8 @@ int TRV_HbkConfig::LoadConfigIfReadable(uint32_t* error)
 
 int TRV_HbkConfig::SaveConfig(uint32_t* error)
 {
+    // The server's own state (the read-only mode's switch is saved in it).
+    TRV_OwnStateScope own;
     return Save(m_ConfigFileName, error);
 }
 

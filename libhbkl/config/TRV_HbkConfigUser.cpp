@@ -28,6 +28,7 @@
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Users.h"
 #include "process/TRV_ProcessId.h"
@@ -1062,6 +1063,8 @@ int TRV_HbkConfigUser::SaveConfig()
 {
     if (!m_ConfigFileName[0])
         return 1;
+    // The server's own state: saved in read-only mode too.
+    TRV_OwnStateScope own;
     HeldConfigLock lock(this);
     if (!lock.IsHeld())
         return 0;

@@ -15,6 +15,7 @@
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -477,6 +478,9 @@ int TRV_HbkLog::SaveMessageLog(const tagTRV_ERROR_DESCR* record, std::string* fa
         return 1;
 
     char text[TRV_MAX_PATH + 128];
+    // The day's file itself is the server's, not the directory it is in (a
+    // user's home by default).
+    TRV_OwnStateScope own({path});
     TRV_File file;
     uint32_t error = 0;
     // Opens the day's file or makes it, never emptying one that exists.

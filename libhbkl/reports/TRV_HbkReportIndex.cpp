@@ -9,6 +9,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "reports/TRV_ReportKinds.h"
 #include "text/TRV_String.h"
 
@@ -77,6 +78,7 @@ int TRV_HbkReportIndex::Load()
 
 int TRV_HbkReportIndex::Save()
 {
+    TRV_OwnStateScope own;
     char path[TRV_MAX_PATH];
     if (!BuildFileName(path, sizeof(path)))
         return 0;

@@ -498,11 +498,13 @@ std::map<std::string, ReadOnlyCall> ReadOnlyRows()
         // the previews of commands that change files
         "StartSyncPreviewProc", "StartHsmPreviewProc",
         // an integrity baseline, the kept task list and the task totals
-        "StartFimUpdate", "DeleteTask", "DeleteAllTasks", "ResetTasksStatistics", "Suspend"};
+        "StartFimUpdate", "DeleteTask", "DeleteAllTasks", "ResetTasksStatistics", "Suspend",
+        // the file transfers of a secure copy or sync into the server
+        "EnableFileTransfers"};
     const char* const allowed[] = {
         "IsCommandSupported", "ExecuteSpecialCommand", "LoginEx2", "GetVersionInfo", "GetStatusObj",
         "CalcMemUsage", "GetDebugLog", "ClearDebugLog", "GetStatus", "GetServerInfo", "GetServiceInfo",
-        "GetServerStatus", "GetServerStatusEx", "UpdateTasksStatus", "EnableFileTransfers", "GetProductConfig",
+        "GetServerStatus", "GetServerStatusEx", "UpdateTasksStatus", "GetProductConfig",
         "GetUserConfig", "SetReadOnlyMode", "GetTikaConfig", "GetTikaServices", "IsTikaServiceExists",
         "GetTikaService", "RestartTikaServers", "GetTikaStatus", "GetTikaClients", "GetTikaRequests",
         "GetTikaStatusEx", "StartWebServer", "StopWebServer", "ConnectNetworkDrive",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,54 +171,87 @@ void GateMakeTree(const std::string& tree)
 
 }  // namespace
 
-// Every file-changing verb under a closed gate: refused with EROFS and the
-// reason (who, the verb, the path), the file kept; under an open gate, or
-// with no gate, and in the gate's own directories, it acts. Running a
-// program is refused wherever it would run.
+// The process's gate installed for a test, taken away after it.
+class ProcessGateHeld {
+public:
+    ProcessGateHeld(std::function<int()> closed, const std::vector<std::string>& ownState = {})
+        : m_Gate(std::make_shared<TRV_ReadOnlyGate>(std::move(closed), "the server", 1))
+    {
+        TRV_SetOwnState(ownState);
+        TRV_SetProcessGate(m_Gate);
+    }
+    ~ProcessGateHeld()
+    {
+        TRV_SetProcessGate(nullptr);
+        TRV_SetOwnState({});
+    }
+    const std::shared_ptr<TRV_ReadOnlyGate>& Gate() const { return m_Gate; }
+
+private:
+    std::shared_ptr<TRV_ReadOnlyGate> m_Gate;
+};
+
+// Every file-changing verb under the process's closed gate: refused with
+// EROFS and the reason (who, the verb, the path), the file kept, on a thread
+// with no gate of its own as on a task's; under an open gate, with no gate
+// (the utility), and under an own-state scope (the process's own state or a
+// path the scope names) it acts. Running a program is refused wherever it
+// would run.
 TEST(TRV_ReadOnlyGate, EveryVerbIsHeldWhileTheGateIsClosed)
 {
     std::atomic<int> closed{1};
     size_t rows = 0;
     for (const GateVerbRow& row : GateVerbRows()) {
-        enum class Place { NoGate, Open, ClosedOutside, ClosedOwn };
-        for (const Place place : {Place::NoGate, Place::Open, Place::ClosedOutside, Place::ClosedOwn}) {
+        enum class Place { NoGate, Open, ClosedOutside, ClosedTask, ClosedOwnState, ClosedNamed };
+        for (const Place place : {Place::NoGate, Place::Open, Place::ClosedOutside, Place::ClosedTask,
+                                  Place::ClosedOwnState, Place::ClosedNamed}) {
             SCOPED_TRACE(std::string(row.Name) + " place " + std::to_string(static_cast<int>(place)));
             ++rows;
             TempDir own;
             TempDir outside;
-            const std::string tree = (place == Place::ClosedOwn ? own.Path() : outside.Path()) + "/tree";
+            const bool inOwn = place == Place::ClosedOwnState || place == Place::ClosedNamed;
+            const std::string tree = (inOwn ? own.Path() : outside.Path()) + "/tree";
             GateMakeTree(tree);
-            std::shared_ptr<TRV_ReadOnlyGate> gate;
-            if (place != Place::NoGate) {
-                closed = place == Place::Open ? 0 : 1;
-                gate = std::make_shared<TRV_ReadOnlyGate>([&] { return closed.load(); },
-                                                          std::vector<std::string>{own.Path()}, "the task Purge");
-            }
+            closed = place == Place::Open ? 0 : 1;
+            std::optional<ProcessGateHeld> process;
+            if (place != Place::NoGate)
+                process.emplace([&] { return closed.load(); }, std::vector<std::string>{own.Path()});
+            std::shared_ptr<TRV_ReadOnlyGate> task;
+            if (place == Place::ClosedTask)
+                task = std::make_shared<TRV_ReadOnlyGate>([&] { return closed.load(); }, "the task Purge");
             ReportCapture capture;
             int acted = 0;
             {
-                TRV_ThreadGateScope held(gate);
+                TRV_ThreadGateScope held(task);
+                std::optional<TRV_OwnStateScope> scope;
+                if (place == Place::ClosedOwnState)
+                    scope.emplace();
+                else if (place == Place::ClosedNamed)
+                    scope.emplace(std::vector<std::string>{tree});
                 errno = 0;
+                TRV_GateTakeRefusal();
                 acted = row.Act(tree);
             }
-            const bool refused =
-                place == Place::ClosedOutside || (place == Place::ClosedOwn && row.Verb == std::string(TRV_GATE_RUN));
+            const bool refused = place == Place::ClosedOutside || place == Place::ClosedTask ||
+                                 (inOwn && row.Verb == std::string(TRV_GATE_RUN));
             if (refused) {
                 EXPECT_EQ(acted, 0);
                 EXPECT_TRUE(GateTreeAsMade(tree));
-                ASSERT_TRUE(gate);
+                const std::shared_ptr<TRV_ReadOnlyGate>& gate = task ? task : process->Gate();
                 EXPECT_EQ(gate->IsTripped(), 1);
                 const std::string reason = gate->GetRefusal();
-                EXPECT_EQ(reason.rfind("the server is in read-only mode: the task Purge may not " +
-                                           std::string(row.Verb) + " - ", 0),
+                const std::string who = task ? "the task Purge" : "the server";
+                EXPECT_EQ(reason.rfind("the server is in read-only mode: " + who + " may not " +
+                                           std::string(row.Verb) + " - ",
+                                       0),
                           0u)
                     << reason;
                 EXPECT_TRUE(capture.Contains(reason));
             } else {
                 EXPECT_EQ(acted, 1);
                 EXPECT_FALSE(GateTreeAsMade(tree));
-                if (gate) {
-                    EXPECT_EQ(gate->IsTripped(), 0);
+                if (process) {
+                    EXPECT_EQ(process->Gate()->IsTripped(), 0);
                 }
             }
         }
@@ -224,13 +259,15 @@ TEST(TRV_ReadOnlyGate, EveryVerbIsHeldWhileTheGateIsClosed)
     std::cout << "[ rows     ] " << rows << " verbs x places\n";
 }
 
-// A thread made while the gate is held holds it too (an engine's workers),
-// and the gate goes with the scope: the thread that held it has none after.
+// A thread made while a task's gate is held holds it too (an engine's
+// workers), and the gate goes with the scope: the thread that held it has
+// none after. A thread made under an own-state scope holds none: the
+// process's gate refuses it.
 TEST(TRV_ReadOnlyGate, ThreadsMadeUnderTheGateHoldIt)
 {
     TempDir dir;
     const std::string file = dir.WriteFile("file.txt", "kept");
-    auto gate = std::make_shared<TRV_ReadOnlyGate>([] { return 1; }, std::vector<std::string>{}, "the task Purge");
+    auto gate = std::make_shared<TRV_ReadOnlyGate>([] { return 1; }, "the task Purge");
     int removed = -1;
     {
         TRV_ThreadGateScope held(gate);
@@ -245,6 +282,18 @@ TEST(TRV_ReadOnlyGate, ThreadsMadeUnderTheGateHoldIt)
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(gate->IsTripped(), 1);
     EXPECT_FALSE(TRV_GetThreadGate());
+    {
+        ProcessGateHeld process([] { return 1; }, {dir.Path()});
+        TRV_OwnStateScope own;
+        TRV_VirtualThread worker([&] {
+            removed = TRV_DeleteFile(file.c_str());
+            return 0u;
+        });
+        ASSERT_EQ(worker.IsObjectValid(), 1);
+        worker.Wait(TRV_INFINITE);
+        EXPECT_EQ(removed, 0);
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
     EXPECT_EQ(TRV_DeleteFile(file.c_str()), 1);
 }
 
@@ -254,8 +303,7 @@ TEST(TRV_ReadOnlyGate, ThreadsMadeUnderTheGateHoldIt)
 TEST(TRV_ReadOnlyGate, TheProcesssOwnTemporariesStayWritable)
 {
     TempDir outside;
-    auto gate = std::make_shared<TRV_ReadOnlyGate>([] { return 1; }, std::vector<std::string>{}, "the task Purge");
-    TRV_ThreadGateScope held(gate);
+    ProcessGateHeld process([] { return 1; });
     char made[TRV_MAX_PATH];
     uint32_t error = 0;
     ASSERT_EQ(TRV_MakeTempDir("hbk_gate_", made, sizeof(made), &error), 1);
@@ -265,7 +313,7 @@ TEST(TRV_ReadOnlyGate, TheProcesssOwnTemporariesStayWritable)
     close(fd);
     EXPECT_EQ(TRV_DeleteFile(inside.c_str()), 1);
     EXPECT_EQ(TRV_RemoveDirectory(made), 1);
-    EXPECT_EQ(gate->IsTripped(), 0);
+    EXPECT_EQ(process.Gate()->IsTripped(), 0);
     // Once removed it is no temporary of the process any more.
     ASSERT_EQ(mkdir(made, 0700), 0);
     EXPECT_EQ(TRV_RemoveDirectory(made), 0);
@@ -273,5 +321,78 @@ TEST(TRV_ReadOnlyGate, TheProcesssOwnTemporariesStayWritable)
     char placed[TRV_MAX_PATH];
     EXPECT_EQ(TRV_MakeTempFile(outside.Path().c_str(), "hbk_gate_", placed, sizeof(placed), &error), 0);
     EXPECT_TRUE(outside.Entries().empty());
-    EXPECT_EQ(gate->IsTripped(), 1);
+    EXPECT_EQ(process.Gate()->IsTripped(), 1);
+}
+
+// The exemptions never reach a user's home: HOME, the directory holding it
+// and "/" are left out of the own state and of a scope's names, whatever
+// asks for them; a file named exactly inside HOME (a log) is its own, the
+// rest of HOME is not. The list kept is what the gate exempts.
+TEST(TRV_ReadOnlyGate, TheExemptionsLeaveOutTheHomeDirectories)
+{
+    TempDir home;
+    TempDir state;
+    const std::string homePath = home.Path() + "/user";
+    std::filesystem::create_directories(homePath + "/work");
+    const char* before = getenv("HOME");
+    const std::string saved = before ? before : "";
+    setenv("HOME", homePath.c_str(), 1);
+    std::ofstream(homePath + "/work/file.txt") << "kept";
+    std::ofstream(homePath + "/harbrook_messages.txt") << "log";
+    EXPECT_EQ(TRV_IsHomeOrAbove(homePath.c_str()), 1);
+    EXPECT_EQ(TRV_IsHomeOrAbove(home.Path().c_str()), 1);
+    EXPECT_EQ(TRV_IsHomeOrAbove("/"), 1);
+    EXPECT_EQ(TRV_IsHomeOrAbove((homePath + "/work").c_str()), 0);
+    {
+        ProcessGateHeld process([] { return 1; }, {homePath, home.Path(), "/", state.Path(), homePath + "/"});
+        const std::vector<std::string> kept = TRV_GetOwnState();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0], state.Path());
+        {
+            TRV_OwnStateScope own;
+            TRV_OwnStateScope named({homePath, home.Path(), homePath + "/harbrook_messages.txt"});
+            EXPECT_EQ(TRV_DeleteFile((homePath + "/work/file.txt").c_str()), 0);
+            EXPECT_EQ(TRV_DeleteFile((homePath + "/harbrook_messages.txt").c_str()), 1);
+            std::ofstream(state.Path() + "/tasks.qly") << "list";
+            EXPECT_EQ(TRV_DeleteFile((state.Path() + "/tasks.qly").c_str()), 1);
+            // A task's steps under the thread's scope hold none of it.
+            TRV_NoOwnStateScope none;
+            std::ofstream(state.Path() + "/tasks.qly") << "list";
+            EXPECT_EQ(TRV_DeleteFile((state.Path() + "/tasks.qly").c_str()), 0);
+        }
+        // Without a scope the server's own state is refused too.
+        EXPECT_EQ(TRV_DeleteFile((state.Path() + "/tasks.qly").c_str()), 0);
+        EXPECT_TRUE(std::filesystem::exists(state.Path() + "/tasks.qly"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(homePath + "/work/file.txt"));
+    if (before)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+// A program of the server's own (a disk's health query) runs under a closed
+// gate while its scope lives; the refusal of any other is the calling
+// thread's to tell (taken once).
+TEST(TRV_ReadOnlyGate, OnlyTheServersOwnProgramsRun)
+{
+    ProcessGateHeld process([] { return 1; });
+    uint32_t error = 0;
+    {
+        std::unique_ptr<TRV_VirtualProcess> program(TRV_CreateProcess());
+        ASSERT_TRUE(program);
+        TRV_GateTakeRefusal();
+        EXPECT_EQ(program->Execute({"/bin/true"}, nullptr, 0, &error), 0);
+        const std::string refusal = TRV_GateTakeRefusal();
+        EXPECT_EQ(refusal, "the server is in read-only mode: the server may not run the program - /bin/true");
+        EXPECT_EQ(TRV_GateTakeRefusal(), "");
+    }
+    {
+        TRV_OwnProgramScope own;
+        std::unique_ptr<TRV_VirtualProcess> program(TRV_CreateProcess());
+        ASSERT_TRUE(program);
+        ASSERT_EQ(program->Execute({"/bin/true"}, nullptr, 0, &error), 1);
+        program->Wait(TRV_INFINITE);
+    }
+    EXPECT_EQ(TRV_ProcessIsReadOnly(), 1);
 }

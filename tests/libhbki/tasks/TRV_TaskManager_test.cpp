@@ -455,7 +455,7 @@ const ReadOnlyKind kReadOnlyKinds[] = {
     {"delete", TRV_CMD_DELETE, nullptr, true},
     {"real-time sync", TRV_CMD_RTSYNC, nullptr, true},
     {"compression that moves", TRV_CMD_ZIP, "moves the files it compresses into its archives", true},
-    {"compression that copies", TRV_CMD_ZIP, "", false},
+    {"compression that copies", TRV_CMD_ZIP, "writes the archives it makes", true},
     {"analysis", TRV_CMD_ANALYZE, nullptr, false},
 };
 

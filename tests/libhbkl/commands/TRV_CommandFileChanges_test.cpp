@@ -336,14 +336,17 @@ TEST(CommandFileChanges, EveryChangingSettingOfTheKindsIsDecided)
         EXPECT_EQ(TRV_CommandChangesFiles(&command).empty(), execute == 0) << execute;
         ++rows;
     }
-    // A compression that moves the files into its archives, or copies them.
+    // A compression that moves the files into its archives, or copies them:
+    // either writes its archives.
     for (const int move : {0, 1}) {
         TRV_Command command(nullptr);
         EditCommand<TRV_ZipOperation>(&command, TRV_CMD_ZIP, [&](TRV_ZipOperation* z) { z->SetMove(move); });
         const std::string changes = TRV_CommandChangesFiles(&command);
-        EXPECT_EQ(changes.empty(), move == 0) << changes;
-        // The client's question before a start asks it too.
-        EXPECT_EQ(TRV_CommandFileChanges(&command), changes);
+        EXPECT_EQ(changes, move ? "moves the files it compresses into its archives: they are removed from where "
+                                  "they are"
+                                : "writes the archives it makes");
+        // The client's question before a start asks only of a move.
+        EXPECT_EQ(TRV_CommandFileChanges(&command), move ? changes : std::string());
         ++rows;
     }
     // Settings that cannot be read.
