@@ -382,7 +382,7 @@ TEST(TRV_ReadOnlyGate, OnlyTheServersOwnProgramsRun)
         std::unique_ptr<TRV_VirtualProcess> program(TRV_CreateProcess());
         ASSERT_TRUE(program);
         TRV_GateTakeRefusal();
-        EXPECT_EQ(program->Execute({"/bin/true"}, nullptr, 0, &error), 0);
+        EXPECT_EQ(program->Execute(std::vector<std::string>{"/bin/true"}, nullptr, 0, &error), 0);
         const std::string refusal = TRV_GateTakeRefusal();
         EXPECT_EQ(refusal, "the server is in read-only mode: the server may not run the program - /bin/true");
         EXPECT_EQ(TRV_GateTakeRefusal(), "");
@@ -391,7 +391,7 @@ TEST(TRV_ReadOnlyGate, OnlyTheServersOwnProgramsRun)
         TRV_OwnProgramScope own;
         std::unique_ptr<TRV_VirtualProcess> program(TRV_CreateProcess());
         ASSERT_TRUE(program);
-        ASSERT_EQ(program->Execute({"/bin/true"}, nullptr, 0, &error), 1);
+        ASSERT_EQ(program->Execute(std::vector<std::string>{"/bin/true"}, nullptr, 0, &error), 1);
         program->Wait(TRV_INFINITE);
     }
     EXPECT_EQ(TRV_ProcessIsReadOnly(), 1);
