@@ -44,6 +44,7 @@
 #include "size/TRV_SizeTree.h"
 #include "charts/TRV_ChartDlg.h"
 #include "slides/TRV_SlidesSelectDlg.h"
+#include "common/TRV_OwnedDialog.h"
 #include "slides/TRV_SlidesView.h"
 #include "reportdocs/TRV_ChartList.h"
 #include "reportdocs/TRV_HbkReportWorker.h"
@@ -1019,9 +1020,11 @@ void TRV_HbkSizeDlg::ViewSlides()
     TRV_List<uint32_t> kinds;
     for (uint32_t kind : kSlideKinds)
         kinds.AddItemToTail(kind);
-    TRV_SlidesSelectDlg select(this);
-    select.FillDialog(&kinds, 0);
-    if (select.exec() != QDialog::Accepted || !select.GetReportData(&kinds))
+    // Code may close this window under each of its dialogs: then it returns
+    // at once.
+    TRV_OwnedDialog<TRV_SlidesSelectDlg> select(this);
+    select->FillDialog(&kinds, 0);
+    if (select.Exec() != QDialog::Accepted || !select->GetReportData(&kinds))
         return;
     TRV_ChartList charts;
     TRV_HbkReportWorker worker(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
@@ -1031,12 +1034,15 @@ void TRV_HbkSizeDlg::ViewSlides()
         return;
     }
     {
-        TRV_HbkProgressDlg progress(this, &worker);
-        if (!progress.StartProcess()) {
+        TRV_OwnedDialog<TRV_HbkProgressDlg> progress(this, &worker);
+        if (!progress->StartProcess()) {
             worker.StopAll();
             return;
         }
-        progress.exec();
+        if (progress.Exec() == progress.kGone) {
+            worker.StopAll();
+            return;
+        }
     }
     const uint32_t status = worker.GetProcessStatus();
     if (status == 11) {
@@ -1049,9 +1055,9 @@ void TRV_HbkSizeDlg::ViewSlides()
                    static_cast<unsigned long>(worker.GetStatusCode()));
         return;
     }
-    TRV_SlidesView show(this, GetConfig(), GetUserConfig(), &charts);
-    if (show.Fill())
-        show.exec();
+    TRV_OwnedDialog<TRV_SlidesView> show(this, GetConfig(), GetUserConfig(), &charts);
+    if (show->Fill())
+        show.Exec();
 }
 
 void TRV_HbkSizeDlg::SearchFiles()

@@ -6,6 +6,7 @@
 // from the choice to the show.
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -280,4 +281,30 @@ TEST_F(SlidesFixture, TheDiskSpaceWindowShowsTheChosenSlides)
     // Two charts (space, files) per chosen kind, then round to the first.
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_NE(shown[0], shown[2]);
+}
+
+// Code may close the disk space window while its "Select Charts" dialog is
+// open (a disconnect, a server restart): the dialog goes with the window,
+// and the window's run of it ends without touching what is gone.
+TEST_F(SlidesFixture, TheDiskSpaceWindowClosedUnderItsSelectChartsDialogGoesWithIt)
+{
+    QPointer<TRV_HbkSizeDlg> window = new TRV_HbkSizeDlg(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window->UpdateDialog(), 1);
+    QToolButton* slides = nullptr;
+    for (QToolButton* button : window->findChildren<QToolButton*>()) {
+        if (button->text() == "Slides")
+            slides = button;
+    }
+    ASSERT_NE(slides, nullptr);
+    QPointer<QWidget> select;
+    ModalDriver driver([&](QWidget* modal) {
+        if (dynamic_cast<TRV_SlidesSelectDlg*>(modal) && window) {
+            select = modal;
+            delete window.data();
+        }
+    });
+    slides->click();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(select.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
