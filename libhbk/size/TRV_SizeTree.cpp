@@ -1111,10 +1111,15 @@ int TRV_SizeTree::SortItems(uint32_t mode, int filtered)
     }
     for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next)
         items.emplace_back(SortKey(item, mode, filtered), item);
-    if (mode == 0 || mode == 1)
-        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    else
-        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Equal keys in the order of their names (bytes), equal names in list
+    // order: one order, whatever order the list had, so that every format
+    // of a run, each sorting again, keeps the same entries at a cut.
+    const bool descending = mode == 0 || mode == 1;
+    std::stable_sort(items.begin(), items.end(), [descending](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return descending ? a.first > b.first : a.first < b.first;
+        return strcmp(a.second->Name ? a.second->Name : "", b.second->Name ? b.second->Name : "") < 0;
+    });
     // The index keeps the first of equal names in list order: it is built
     // again for the new order when next needed.
     DropIndex();

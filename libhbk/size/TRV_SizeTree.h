@@ -192,7 +192,8 @@ public:
     int GetTreeList(uint32_t level, uint32_t current, TRV_List<TRV_SizeTree*>* list);
 
     // Sorts the items: mode 0 size descending, 1 files descending, 2 size
-    // ascending, 3 files ascending; filtered: by the matched figures.
+    // ascending, 3 files ascending; filtered: by the matched figures. Equal
+    // figures by name: the same order from any order of the list.
     int SortItems(uint32_t mode, int filtered);
     // The figure an item is sorted by under the mode: its size or its file
     // count, the filter's figures when filtered (a file the filter did not

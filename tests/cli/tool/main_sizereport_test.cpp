@@ -455,6 +455,57 @@ print('notes', '|'.join(notes))
     EXPECT_NE(out.find("notes \xE2\x80\xA6 12 more entries, 12 files\n"), std::string::npos) << out;
 }
 
+// Where the 20-entry cut falls among files of one size, every format of one
+// run keeps the same of them, the first by name, whatever order the
+// directory lists them in: 30 files, 15 larger ones, 9 of 1,000 bytes
+// (made out of name order) across the cut and 6 smaller ones.
+TEST_F(SizeReportProgramTest, AtACutAmongEqualSizesEveryFormatKeepsTheSameFiles)
+{
+    for (int i = 0; i < 15; ++i)
+        Write("equal/big" + std::to_string(i), static_cast<size_t>(2000 + i * 10));
+    const std::string equal[] = {"eq-a.dat", "eq-b.dat", "eq-c.dat", "eq-d.dat", "eq-e.dat",
+                                 "eq-f.dat", "eq-g.dat", "eq-h.dat", "eq-i.dat"};
+    for (const int i : {8, 2, 6, 0, 4, 1, 7, 3, 5})
+        Write("equal/" + equal[i], 1000);
+    for (int i = 0; i < 6; ++i)
+        Write("equal/small" + std::to_string(i), static_cast<size_t>(100 + i));
+    const std::string dir = m_Tree + "/equal";
+    const struct {
+        const char* Option;
+        const char* File;
+    } formats[] = {{"-save_text_report", "eq.txt"}, {"-save_csv_report", "eq.csv"},
+                   {"-save_html_report", "eq.html"}, {"-save_xml_report", "eq.xml"},
+                   {"-save_xlsx_report", "eq.xlsx"}};
+    std::vector<std::string> args = {"-analyze", "-dir", dir};
+    for (const auto& format : formats)
+        args.insert(args.end(), {format.Option, m_Out + "/" + format.File});
+    ProgramResult result = Run(args);
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    const std::set<std::string> expected(std::begin(equal), std::begin(equal) + 5);
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.File);
+        const std::string path = m_Out + "/" + format.File;
+        std::set<std::string> kept;
+        if (std::string(format.File).find(".xlsx") != std::string::npos) {
+            const XlsxBook book = ReadXlsx(path);
+            ASSERT_TRUE(book.Read);
+            for (const std::string& name : equal) {
+                for (int column = 0; column < 12; ++column) {
+                    if (!book.RowsWith("Results", column, name).empty())
+                        kept.insert(name);
+                }
+            }
+        } else {
+            const std::string text = ReadWholeFile(path);
+            for (const std::string& name : equal) {
+                if (text.find(name) != std::string::npos)
+                    kept.insert(name);
+            }
+        }
+        EXPECT_EQ(kept, expected);
+    }
+}
+
 // Names a file system allows that a document format does not hold as they
 // are: a line break, bytes that are no UTF-8 (two names that differ in one
 // of them), a control character. Each format keeps the name whole in the
