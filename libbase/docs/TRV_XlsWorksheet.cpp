@@ -1,5 +1,7 @@
 #include "docs/TRV_XlsWorksheet.h"
 
+#include <cctype>
+
 #include "docs/TRV_XlsChart.h"
 #include "docs/TRV_XlsFormat.h"
 #include "docs/TRV_XlsWorkbook.h"
@@ -33,6 +35,25 @@ int TRV_XlsWorksheet::SetColumn(uint16_t first, uint16_t last, double width)
     return m_Workbook->Check(TRV_Xlsx().worksheet_set_column(Sheet(m_Worksheet), first, last, width, nullptr));
 }
 
+std::string TRV_XlsWorksheet::EscapeLiteralEscapes(const std::string& text)
+{
+    // The format reads "_xHHHH_" as the character HHHH (the library writes
+    // control characters so); such a text that is meant as it is keeps its
+    // first "_" as "_x005F_".
+    auto isHex = [](char c) { return isxdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && isHex(text[i + 2]) &&
+            isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == '_') {
+            out += "_x005F_";
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 int TRV_XlsWorksheet::WriteString(uint32_t row, uint16_t column, const char* text, TRV_XlsFormat* format)
 {
     std::string cell = TRV_Utf8EscapeForMarkup(text);
@@ -44,6 +65,7 @@ int TRV_XlsWorksheet::WriteString(uint32_t row, uint16_t column, const char* tex
     // the format.
     if (cell.empty())
         return WriteBlank(row, column, format);
+    cell = EscapeLiteralEscapes(cell);
     return m_Workbook->Check(TRV_Xlsx().worksheet_write_string(Sheet(m_Worksheet), row, column, cell.c_str(), FormatOf(format)));
 }
 

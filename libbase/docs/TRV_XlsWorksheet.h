@@ -22,6 +22,9 @@ public:
 
     int SetColumn(uint16_t first, uint16_t last, double width);
     int WriteString(uint32_t row, uint16_t column, const char* text, TRV_XlsFormat* format);
+    // A text that holds the format's escape of a character ("_x000D_") as
+    // it is: its "_" written as "_x005F_", so that it reads back unchanged.
+    static std::string EscapeLiteralEscapes(const std::string& text);
     int WriteNumber(uint32_t row, uint16_t column, double number, TRV_XlsFormat* format);
     // A date-time cell of an absolute time (local time); the unknown time 0
     // gives the text TRV_UNKNOWN_TIME_TEXT, a time Excel cannot show (before

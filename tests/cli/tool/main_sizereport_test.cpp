@@ -508,17 +508,21 @@ TEST_F(SizeReportProgramTest, AtACutAmongEqualSizesEveryFormatKeepsTheSameFiles)
 
 // Names a file system allows that a document format does not hold as they
 // are: a line break, bytes that are no UTF-8 (two names that differ in one
-// of them), a control character. Each format keeps the name whole in the
-// form it allows, and the two Latin-1 names stay apart: XML, HTML and XLSX
-// as the private-use character U+F700 + byte, CSV and text the same
-// (docs/reports.md), a line break as a line break (CSV quotes it).
+// of them), a control character, the text of XLSX's escape of one. Each
+// format keeps the name whole in the form it allows, and the two Latin-1
+// names stay apart: XML, HTML and XLSX as the private-use character U+F700
+// + byte, CSV and text the same (docs/reports.md), a line break as a line
+// break (CSV quotes it); "_x000D_" reads as itself.
 TEST_F(SizeReportProgramTest, OddNamesKeepWhatTheyAreInEveryFormat)
 {
     Write("odd/caf\xE9", 10);
     Write("odd/caf\xE8", 20);
     Write("odd/two\nlines", 30);
     Write("odd/bell\x07", 40);
+    // XLSX's own escape of a character (_xHHHH_) as literal text.
+    Write("odd/lit_x000D_.txt", 50);
     const std::string dir = m_Tree + "/odd";
+    const std::string lit = "lit_x000D_.txt";
     const std::string e9 = "caf\xEF\x9F\xA9";
     const std::string e8 = "caf\xEF\x9F\xA8";
     const std::string bell = "bell\xEF\x9C\x87";
@@ -544,11 +548,21 @@ TEST_F(SizeReportProgramTest, OddNamesKeepWhatTheyAreInEveryFormat)
         std::set<std::string> names;
         const std::string kind = fs::path(row.Name).extension();
         if (kind == ".xlsx") {
-            const XlsxBook book = ReadXlsx(path);
-            ASSERT_TRUE(book.Read);
-            for (const auto& [sheet, cells] : book.Sheets)
-                for (const auto& [at, cell] : cells)
-                    names.insert(cell.Value);
+            // The texts as a spreadsheet program reads them: each "_xHHHH_"
+            // the character HHHH (openpyxl leaves them as they are).
+            bool ok = false;
+            const std::string out = RunPython(R"(
+import re, sys, zipfile, xml.etree.ElementTree as ET
+ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+for si in ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml')).iter(ns + 'si'):
+    text = ''.join(t.text or '' for t in si.iter(ns + 't'))
+    text = re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), text)
+    sys.stdout.buffer.write(text.encode('utf-8') + b'\0')
+)",
+                                              {path}, &ok);
+            ASSERT_TRUE(ok) << out;
+            for (size_t at = 0, end; (end = out.find('\0', at)) != std::string::npos; at = end + 1)
+                names.insert(out.substr(at, end - at));
         } else if (kind == ".xml") {
             bool ok = false;
             const std::string out = RunPython(R"(
@@ -562,12 +576,12 @@ for f in ET.parse(sys.argv[1]).iter('file'):
                 names.insert(out.substr(at, end - at));
         } else {
             const std::string text = ReadWholeFile(path);
-            for (const std::string& name : {e9, e8, row.Bell, row.Lines})
+            for (const std::string& name : {e9, e8, row.Bell, row.Lines, lit})
                 if (text.find(name) != std::string::npos)
                     names.insert(name);
             EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "no U+FFFD in place of a byte";
         }
-        for (const std::string& name : {e9, e8, row.Bell, row.Lines})
+        for (const std::string& name : {e9, e8, row.Bell, row.Lines, lit})
             EXPECT_TRUE(names.count(name)) << row.Name << ": " << name;
     }
 }
