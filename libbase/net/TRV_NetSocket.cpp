@@ -20,6 +20,7 @@
 #include <openssl/ssl.h>
 
 #include "core/TRV_Errors.h"
+#include "core/TRV_ReportThrottle.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "digest/private/TRV_CryptoApi.h"
@@ -46,6 +47,21 @@ int Remaining(Clock::time_point deadline)
         return -1;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// The numeric address of the socket's peer, "unknown" when it has none.
+std::string PeerAddress(int fd)
+{
+    struct sockaddr_storage peer = {};
+    socklen_t size = sizeof(peer);
+    char text[INET6_ADDRSTRLEN] = {};
+    if (getpeername(fd, reinterpret_cast<struct sockaddr*>(&peer), &size) == 0) {
+        if (peer.ss_family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<const struct sockaddr_in*>(&peer)->sin_addr, text, sizeof(text));
+        else if (peer.ss_family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<const struct sockaddr_in6*>(&peer)->sin6_addr, text, sizeof(text));
+    }
+    return *text ? std::string(text) : std::string("unknown");
 }
 
 // Milliseconds between two calls of a read's wait hook.
@@ -333,6 +349,12 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
     return socket;
 }
 
+TRV_ReportThrottle& TRV_NetSocket::GetHandshakeReports()
+{
+    static TRV_ReportThrottle throttle;
+    return throttle;
+}
+
 int TRV_NetSocket::Handshake(uint32_t timeout)
 {
     if (!m_Context)
@@ -342,7 +364,12 @@ int TRV_NetSocket::Handshake(uint32_t timeout)
         return 0;
     SSL* ssl = m_Ssl;
     if (RunTls(ssl, m_Fd, Deadline(timeout), [ssl] { return TRV_Ssl().SSL_accept(ssl); }) <= 0) {
-        TRV_REPORT(TRV_LEVEL_WARNING, "TLS handshake with a client failed: %s", LastTlsError().c_str());
+        // A flood of clients that never finish one writes a line an
+        // address a minute, at most ten a minute in all.
+        const std::string address = PeerAddress(m_Fd);
+        GetHandshakeReports().Report(TRV_REPORT, TRV_LEVEL_WARNING, address, "TLS handshake with a client failed",
+                                     "TLS handshake with a client failed from %s: %s", address.c_str(),
+                                     LastTlsError().c_str());
         return 0;
     }
     return 1;

@@ -15,6 +15,7 @@
 
 #include "net/TRV_NetSettings.h"
 
+class TRV_ReportThrottle;
 struct ssl_ctx_st;
 struct ssl_st;
 
@@ -53,8 +54,11 @@ public:
     // handshake runs in Handshake.
     TRV_NetSocket(int fd, std::shared_ptr<ssl_ctx_st> context);
     // The server's side of the TLS handshake (nothing without TLS); 0 when it
-    // fails or takes longer than the time.
+    // fails or takes longer than the time. A failure is written with the
+    // client's address, through the throttle of GetHandshakeReports: once an
+    // address a minute, at most ten lines a minute, the rest summed up.
     int Handshake(uint32_t timeout);
+    static TRV_ReportThrottle& GetHandshakeReports();
 
     int WriteAll(const void* data, size_t size);
     // Reads one frame's payload (without its prefix) into *payload.

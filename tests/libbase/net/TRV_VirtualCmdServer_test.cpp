@@ -18,7 +18,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/TRV_ReportThrottle.h"
 #include "net/TRV_NetMessage.h"
+#include "net/TRV_NetSocket.h"
 #include "net/TRV_NetTransport.h"
 #include "libbase/net/NetTestServer.h"
 #include "support/Eventually.h"
@@ -197,8 +199,9 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
 // (no TLS handshake, or no login in time) writes a line per address and
 // minute, at most ten a minute of each kind; the next minute begins with
 // one line of the rest, and an address's next line tells how many of its
-// own went unwritten. The lines' clock stands still but where the test
-// moves it on.
+// own went unwritten. So does the failed handshake of a client that sends
+// none, naming its address. The lines' clock stands still but where the
+// test moves it on.
 TEST(VirtualCmdServer, AFloodOfConnectionsWithoutALoginWritesALineAnAddressAMinute)
 {
     TempDir dir;
@@ -220,6 +223,7 @@ TEST(VirtualCmdServer, AFloodOfConnectionsWithoutALoginWritesALineAnAddressAMinu
         ASSERT_TRUE(server.IsObjectValid()) << error;
         auto now = std::make_shared<std::atomic<int64_t>>(0);
         server.SetReportClock([now] { return now->load(); });
+        TRV_NetSocket::GetHandshakeReports().SetClock([now] { return now->load(); });
         ReportCapture capture;
         // Connections from the addresses at once, each left to its end.
         auto flood = [&](const std::vector<std::string>& sources) {
@@ -263,6 +267,21 @@ TEST(VirtualCmdServer, AFloodOfConnectionsWithoutALoginWritesALineAnAddressAMinu
                                      "12 more from 11 addresses in the last minute, not written one by one"));
         EXPECT_NE(last.find("from " + first + ": "), std::string::npos) << last;
         EXPECT_NE(last.find(" (and 2 more from this address since its last line)"), std::string::npos) << last;
+        const std::vector<std::string> failed = capture.Holding("TLS handshake with a client failed from ");
+        TRV_NetSocket::GetHandshakeReports().SetClock(nullptr);
+        if (c.Tls) {
+            EXPECT_TRUE(failed.empty()) << failed.front();
+            continue;
+        }
+        ASSERT_EQ(failed.size(), 11u);
+        EXPECT_EQ(failed.front().rfind("TLS handshake with a client failed from " + first + ": ", 0), 0u)
+            << failed.front();
+        EXPECT_EQ(failed.back().rfind("TLS handshake with a client failed from " + first + ": ", 0), 0u)
+            << failed.back();
+        EXPECT_NE(failed.back().find(" (and 2 more from this address since its last line)"), std::string::npos)
+            << failed.back();
+        EXPECT_TRUE(capture.Contains(
+            "TLS handshake with a client failed: 12 more from 11 addresses in the last minute, not written one by one"));
     }
 }
 
