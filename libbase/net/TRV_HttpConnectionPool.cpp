@@ -9,36 +9,34 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "text/TRV_Time.h"
 
 namespace {
 
-// The longest the pool's thread sleeps between two looks.
+// The longest and the shortest the pool's thread sleeps between two looks.
 constexpr int64_t kLongestSleepMs = 1000;
+constexpr uint32_t kShortestSleepMs = 100;
 
 // The time over which a reply's pace is measured.
 constexpr int64_t kPaceMs = 1000;
 // A reply waiting in the socket of which the client took nothing for this
 // long is slow (a client that does not read).
 constexpr int64_t kUntakenMs = 250;
-// Past the room beyond the bound, a reply of which the client took nothing
-// this long (while more of it waits in the socket) makes room.
-constexpr int64_t kBrieflyUntakenMs = 50;
 // A connection's turn: an address that holds one fewer than the
 // connection's takes its place only after this long in its phase (or when
 // its reply is slow), so that two addresses do not trade a place before a
-// request on it could be answered.
+// request on it could be answered. A connection idle after its reply, and
+// the next one of an address whose connection the pool closed for another,
+// have none.
 constexpr int64_t kTurnMs = 1000;
-// A connection that has not sent its first request line (nor finished its
-// TLS handshake) this long is the first to go when every place is taken.
-constexpr int64_t kSilentMs = 500;
-// An address whose connection was closed while silent is remembered this
+// An address whose connection was closed for another is remembered this
 // long, and at most this many addresses are.
-constexpr int64_t kSilentGoneMs = 60000;
-constexpr size_t kSilentGoneKept = 4096;
+constexpr int64_t kClosedForRoomMs = 60000;
+constexpr size_t kClosedForRoomKept = 4096;
+// The header time of a connection let in to be told to wait.
+constexpr int64_t kOverHeaderMs = 1000;
 
 // What the kernel tells of a TCP socket's sending (nothing for another).
 TRV_HttpConnectionPool::Progress SocketProgress(int socket)
@@ -78,6 +76,17 @@ std::string TRV_HttpConnectionPool::NetworkOf(const std::string& address)
     memset(v6.s6_addr + 8, 0, 8);
     inet_ntop(AF_INET6, &v6, text, sizeof(text));
     return std::string(text) + "/64";
+}
+
+std::string TRV_HttpConnectionPool::WideNetworkOf(const std::string& address)
+{
+    struct in6_addr v6 = {};
+    if (inet_pton(AF_INET6, address.c_str(), &v6) != 1 || IN6_IS_ADDR_V4MAPPED(&v6))
+        return std::string();
+    char text[INET6_ADDRSTRLEN] = {};
+    memset(v6.s6_addr + 6, 0, 10);
+    inet_ntop(AF_INET6, &v6, text, sizeof(text));
+    return std::string(text) + "/48";
 }
 
 TRV_HttpConnectionPool::TRV_HttpConnectionPool()
@@ -149,13 +158,13 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Find(uint64_t id)
     return found == m_Entries.end() ? nullptr : &found->second;
 }
 
-void TRV_HttpConnectionPool::ShutDown(Entry* entry)
+void TRV_HttpConnectionPool::ShutDown(Entry* entry, bool forRoom)
 {
     if (entry->Closing)
         return;
     entry->Closing = true;
-    if (entry->State == Phase::Headers && !entry->Spoke)
-        RememberSilent(entry->Address);
+    if (forRoom)
+        RememberClosedForRoom(entry->Address);
     // A reply its client does not take is dropped with the connection
     // (reset when the library closes it), not kept queued for that client.
     if (entry->Socket >= 0 && entry->State == Phase::Reply) {
@@ -176,88 +185,49 @@ void TRV_HttpConnectionPool::Forget(const Entry& entry)
     auto address = m_PerAddress.find(entry.Address);
     if (address != m_PerAddress.end() && --address->second == 0)
         m_PerAddress.erase(address);
-    auto network = m_PerNetwork.find(entry.Network);
-    if (network != m_PerNetwork.end() && --network->second == 0)
-        m_PerNetwork.erase(network);
+    for (const std::string* key : {&entry.Network, &entry.WideNetwork}) {
+        if (key->empty())
+            continue;
+        auto network = m_PerNetwork.find(*key);
+        if (network != m_PerNetwork.end() && --network->second == 0)
+            m_PerNetwork.erase(network);
+    }
 }
 
-uint32_t TRV_HttpConnectionPool::NetworkHolds(const std::string& network) const
+uint32_t TRV_HttpConnectionPool::NetworkHolds(const std::string& network, const std::string& wide) const
 {
     const auto found = m_PerNetwork.find(network);
-    return found == m_PerNetwork.end() ? 0 : found->second;
+    uint32_t holds = found == m_PerNetwork.end() ? 0 : found->second;
+    if (!wide.empty()) {
+        const auto wider = m_PerNetwork.find(wide);
+        if (wider != m_PerNetwork.end())
+            holds = std::max(holds, wider->second);
+    }
+    return holds;
 }
 
-void TRV_HttpConnectionPool::RememberSilent(const std::string& address)
+void TRV_HttpConnectionPool::RememberClosedForRoom(const std::string& address)
 {
     const int64_t now = Now();
-    m_SilentGone[address] = now;
-    m_SilentOrder.emplace_back(now, address);
-    while (!m_SilentOrder.empty() &&
-           (m_SilentOrder.size() > kSilentGoneKept || now - m_SilentOrder.front().first >= kSilentGoneMs)) {
-        const auto found = m_SilentGone.find(m_SilentOrder.front().second);
-        if (found != m_SilentGone.end() && found->second == m_SilentOrder.front().first)
-            m_SilentGone.erase(found);
-        m_SilentOrder.pop_front();
+    m_ClosedForRoom[address] = now;
+    m_ClosedOrder.emplace_back(now, address);
+    while (!m_ClosedOrder.empty() &&
+           (m_ClosedOrder.size() > kClosedForRoomKept || now - m_ClosedOrder.front().first >= kClosedForRoomMs)) {
+        const auto found = m_ClosedForRoom.find(m_ClosedOrder.front().second);
+        if (found != m_ClosedForRoom.end() && found->second == m_ClosedOrder.front().first)
+            m_ClosedForRoom.erase(found);
+        m_ClosedOrder.pop_front();
     }
 }
 
-bool TRV_HttpConnectionPool::WentSilent(const std::string& address, int64_t now) const
+bool TRV_HttpConnectionPool::TakeClosedForRoom(const std::string& address, int64_t now)
 {
-    const auto found = m_SilentGone.find(address);
-    return found != m_SilentGone.end() && now - found->second < kSilentGoneMs;
-}
-
-TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Silent(int64_t least)
-{
-    const int64_t now = Now();
-    // Those of the addresses whose connections were closed silent before
-    // first (a crowd that opens connections and sends nothing), then the
-    // longest silent; one whose bytes wait unread in its socket has spoken
-    // (the server is behind, not the client), and the next is looked at.
-    std::vector<Entry*> passed;
-    for (int tries = 0; tries < 8; ++tries) {
-        Entry* victim = nullptr;
-        uint32_t victimHeld = 0;
-        bool victimGone = false;
-        for (auto& [id, entry] : m_Entries) {
-            if (entry.Closing || entry.Spoke || entry.State != Phase::Headers || now - entry.Since < least ||
-                std::find(passed.begin(), passed.end(), &entry) != passed.end())
-                continue;
-            const uint32_t holds = NetworkHolds(entry.Network);
-            const bool gone = WentSilent(entry.Address, now);
-            if (!victim || (gone && !victimGone) ||
-                (gone == victimGone &&
-                 (entry.Since < victim->Since || (entry.Since == victim->Since && holds > victimHeld)))) {
-                victim = &entry;
-                victimHeld = holds;
-                victimGone = gone;
-            }
-        }
-        if (!victim || ProgressOf(*victim).Unread == 0)
-            return victim;
-        passed.push_back(victim);
-    }
-    return nullptr;
-}
-
-TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Untaken(int64_t least)
-{
-    const int64_t now = Now();
-    Entry* victim = nullptr;
-    for (auto& [id, entry] : m_Entries) {
-        if (entry.Closing || entry.State != Phase::Reply)
-            continue;
-        const Progress progress = ProgressOf(entry);
-        if (progress.Acked != entry.SeenAcked) {
-            entry.SeenAcked = progress.Acked;
-            entry.SeenAckedMs = now;
-            continue;
-        }
-        if (progress.Queued > 0 && now - entry.SeenAckedMs >= least &&
-            (!victim || entry.SeenAckedMs < victim->SeenAckedMs))
-            victim = &entry;
-    }
-    return victim;
+    const auto found = m_ClosedForRoom.find(address);
+    if (found == m_ClosedForRoom.end())
+        return false;
+    const bool recent = now - found->second < kClosedForRoomMs;
+    m_ClosedForRoom.erase(found);
+    return recent;
 }
 
 uint32_t TRV_HttpConnectionPool::Share() const
@@ -265,18 +235,18 @@ uint32_t TRV_HttpConnectionPool::Share() const
     return std::max<uint32_t>(m_Limits.PerAddress ? m_Limits.PerAddress : m_Limits.Connections / 4, 1);
 }
 
-TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Crowding(const std::string& network)
+TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Crowding(const std::string& network, const std::string& wide)
 {
     const uint32_t share = Share();
-    if (NetworkHolds(network) >= share)
+    if (NetworkHolds(network, wide) >= share)
         return nullptr;
     const int64_t now = Now();
     Entry* victim = nullptr;
     uint32_t victimHeld = 0;
     for (auto& [id, entry] : m_Entries) {
-        if (entry.Closing || entry.State == Phase::Working)
+        if (entry.Closing || entry.State == Phase::Working || entry.State == Phase::Headers)
             continue;
-        const uint32_t holds = NetworkHolds(entry.Network);
+        const uint32_t holds = NetworkHolds(entry.Network, entry.WideNetwork);
         if (holds <= share)
             continue;
         if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {
@@ -289,26 +259,30 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Crowding(const std::strin
 
 TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
 {
-    if (Entry* silent = Silent(kSilentMs))
-        return silent;
     const int64_t now = Now();
     Entry* victim = nullptr;
     uint32_t victimHeld = 0;
     for (auto& [id, entry] : m_Entries) {
         CheckPace(&entry, now);
-        if (entry.Closing || entry.State == Phase::Working ||
+        // A connection whose request has not been read whole is never
+        // closed for another: a client in its handshake or its headers is
+        // kept (the header time bounds it).
+        if (entry.Closing || entry.State == Phase::Working || entry.State == Phase::Headers ||
             (entry.State == Phase::Reply && !entry.Slow))
             continue;
-        const uint32_t holds = NetworkHolds(entry.Network);
+        const uint32_t holds = NetworkHolds(entry.Network, entry.WideNetwork);
         if (holds <= held)
             continue;
         // A connection of an address that holds only one more than the
         // newcomer's goes only after its turn (a second in its phase) or
         // for a slow reply, however many its network holds: a crowd of
         // addresses does not take the place of a user's request under way.
+        // An idle one has no turn (its request was answered), nor has the
+        // connection of an address whose connection was closed for another.
         const auto own = m_PerAddress.find(entry.Address);
         const uint32_t addressHolds = own == m_PerAddress.end() ? 0 : own->second;
-        if (addressHolds <= held + 1 && !(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
+        if (addressHolds <= held + 1 && !(entry.State == Phase::Reply && entry.Slow) &&
+            entry.State != Phase::Idle && !entry.NoTurn && now - entry.Since < kTurnMs)
             continue;
         if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {
             victim = &entry;
@@ -323,53 +297,52 @@ uint64_t TRV_HttpConnectionPool::Open(const std::string& address, int socket, in
     std::lock_guard<std::mutex> guard(m_Lock);
     *over = 0;
     const std::string network = NetworkOf(address);
+    const std::string wide = WideNetworkOf(address);
     const auto found = m_PerAddress.find(address);
     const uint32_t held = found == m_PerAddress.end() ? 0 : found->second;
+    const int64_t now = Now();
+    bool full = false;
     if (m_Count >= m_Limits.Connections) {
-        Entry* victim = Victim(held);
-        // Past the room beyond the bound too, a newcomer of an address that
-        // holds none takes the place of the longest silent connection,
-        // however short its silence.
-        if (!victim && !held && m_Count >= m_Limits.Connections + m_Limits.Connections / 2)
-            victim = Silent(0);
-        // Or of the reply its client has taken nothing of the longest.
-        if (!victim && !held && m_Count >= m_Limits.Connections + m_Limits.Connections / 2)
-            victim = Untaken(kBrieflyUntakenMs);
         if (!m_Full)
             TRV_REPORT(TRV_LEVEL_WARNING,
-                       "The web server holds %u connections: the longest waiting ones of the addresses that hold the "
-                       "most make room for new ones",
+                       "The web server holds %u connections, its bound: the longest waiting ones of the addresses "
+                       "that hold the most make room for new ones, or new ones are told to wait",
                        m_Count);
         m_Full = true;
-        // Where it would be shut down, a newcomer of a network below its
-        // share takes a place of the network holding the most beyond its
-        // share, a reply under way too: one network's crowd, however fast
-        // its connections come and go, keeps no other network out.
-        if (!victim && (held > 0 || m_Count >= m_Limits.Connections + m_Limits.Connections / 2))
-            victim = Crowding(network);
-        if (victim) {
-            ShutDown(victim);
-        } else if (held > 0 || m_Count >= m_Limits.Connections + m_Limits.Connections / 2) {
-            if (socket >= 0)
-                shutdown(socket, SHUT_RDWR);
-            ++m_Closed;
-            return 0;
-        }
-        // An address that holds none gets in beyond the bound, up to half
-        // as many again, while none can make room for it (every reply
-        // under way keeps pace): those of the addresses that hold some
-        // cannot keep it out.
+        // The place of a connection whose request was read (waiting for
+        // its next one, its body, or a slow reply) of the addresses that
+        // hold the most; else, for a newcomer of a network below its share,
+        // one of the network holding the most beyond its share: one
+        // network's crowd, however fast its connections come and go, keeps
+        // no other network out.
+        Entry* victim = Victim(held);
+        if (!victim)
+            victim = Crowding(network, wide);
+        if (victim)
+            ShutDown(victim, true);
+        else
+            full = true;
     }
     const uint64_t id = m_NextId++;
     Entry& entry = m_Entries[id];
     entry.Address = address;
     entry.Network = network;
+    entry.WideNetwork = wide;
     entry.Socket = socket;
-    entry.Since = Now();
+    entry.Since = now;
+    entry.NoTurn = TakeClosedForRoom(address, now);
     ++m_Count;
     ++m_PerNetwork[network];
+    if (!wide.empty())
+        ++m_PerNetwork[wide];
     const uint32_t holds = ++m_PerAddress[address];
-    *over = m_Limits.PerAddress && holds > m_Limits.PerAddress ? 1 : 0;
+    // No room: the newcomer is told to wait (its request answered "503"),
+    // no connection closed unanswered for it.
+    if (full)
+        *over = TRV_HTTP_POOL_FULL;
+    else if (m_Limits.PerAddress && holds > m_Limits.PerAddress)
+        *over = TRV_HTTP_POOL_OVER_SHARE;
+    entry.Over = *over != 0;
     return id;
 }
 
@@ -468,7 +441,9 @@ int64_t TRV_HttpConnectionPool::DeadlineOf(const Entry& entry, bool busy) const
     };
     switch (entry.State) {
     case Phase::Headers:
-        return entry.Since + m_Limits.HeaderMs;
+        // One let in only to be told to wait holds its place briefly: the
+        // next in the listen queue gets its answer soon.
+        return entry.Since + (entry.Over ? std::min<int64_t>(m_Limits.HeaderMs, kOverHeaderMs) : m_Limits.HeaderMs);
     case Phase::Body:
         return withRate(entry.Since, m_Limits.BodyMs, entry.BodyBytes, m_Limits.BodyMinRate);
     case Phase::Reply: {
@@ -496,7 +471,7 @@ uint32_t TRV_HttpConnectionPool::Sweep()
         CheckPace(&entry, now);
         const int64_t deadline = DeadlineOf(entry, busy);
         if (deadline <= now)
-            ShutDown(&entry);
+            ShutDown(&entry, false);
         else
             next = std::min(next, deadline);
     }
@@ -533,9 +508,12 @@ uint64_t TRV_HttpConnectionPool::GetClosedCount()
 
 uint32_t TRV_HttpConnectionPool::ThreadFunc()
 {
-    // A little late rather than early: a deadline is a bound, not a date.
+    // A little late rather than early: a deadline is a bound, not a date;
+    // and a tenth of a second apart at least, so that tens of thousands of
+    // connections with their times spread are looked at a few times a
+    // second, not at each one's time.
     uint32_t wait = 0;
     while (GetStopEvent()->Wait(wait) != 1)
-        wait = Sweep() + 10;
+        wait = std::max<uint32_t>(Sweep(), kShortestSleepMs) + 10;
     return 1;
 }

@@ -17,34 +17,35 @@
 // - idle after a reply, waiting for its next request: the keep-alive time,
 //   shortened while more than half the connections are in use.
 // A connection past its time has its socket shut down; the server's
-// library then closes it. When every connection is in use, a new one takes
-// a place: first that of the connection that has sent no request line (no
-// byte, a part of a line, or a TLS handshake not finished) for half a
-// second or more, whatever its address holds, the longest silent (one
-// whose bytes wait unread in its socket has spoken), those of an address
-// whose connection was closed silent in the last minute before any other. Otherwise, for a new
-// one of an address that holds fewer connections than a network: the
-// connection waiting longest (headers, body or idle) of the networks that
-// hold the most goes, or one of theirs whose reply is slower than the
-// reply's minimum rate (or that takes none of a reply waiting in its
-// socket). Of an address that holds only one more than the newcomer's, a
-// connection goes only after its turn (a second in its phase) or for a
-// slow reply, however many its network holds: two addresses never trade a
-// place back and forth faster than a request on it is answered, and a
-// crowd of addresses holding one each takes no place from a user's
-// request under way. Otherwise a new one of an address that holds none
-// gets a place beyond the bound, up to half as many again; beyond that it
-// takes the place of the longest silent connection however short its
-// silence, or of the reply of which its client has taken nothing for
-// longest (50 ms at least). Where it would be shut down then (or, before
-// that room is full, as a newcomer of an address that holds some), a
+// library then closes it. The bound is large (tens of thousands: an idle
+// connection costs little), so that room, not eviction, is the first
+// defence. When every place is taken, a connection whose request has not
+// been read whole (no byte yet, a TLS handshake or headers under way) is
+// never closed to make room. A new connection takes the place of a
+// connection whose request was read: for a new one of an address that
+// holds fewer connections than a network, the connection waiting longest
+// (for its next request or its body) of the networks that hold the most
+// goes, or one of theirs whose reply is slower than the reply's minimum
+// rate (or that takes none of a reply waiting in its socket). Of an
+// address that holds only one more than the newcomer's, a connection goes
+// only after its turn (a second in its phase) or for a slow reply, however
+// many its network holds: two addresses never trade a place back and forth
+// faster than a request on it is answered, and a crowd of addresses
+// holding one each takes no place from a user's request under way. A
+// connection idle after its reply has no turn, nor has the next connection
+// of an address whose connection the pool closed for another. Otherwise a
 // newcomer of a network that holds less than its share (the share of an
 // address; a quarter of the bound without one) takes the place of the
 // network that holds the most, when that one holds more than its share:
-// the longest in its phase, a reply under way too. Without one it is shut
-// down at once.
+// the longest in its phase whose request was read, a reply under way too.
+// Without one the newcomer is let in and told to wait (Open's *over is
+// TRV_HTTP_POOL_FULL: its request is answered "503" with "Retry-After"),
+// its headers given a second at most (as to one over its address's share);
+// the server's library holds a few more than the bound, and beyond them
+// leaves new connections in the listen queue.
 // Networks: an IPv4 address is counted in its /24, an IPv6 address in its
-// /64 (NetworkOf), so that one host with many addresses holds as one.
+// /64 (NetworkOf) and in its /48 (WideNetworkOf), so that one host with
+// many addresses, or one site with many networks, holds as one.
 //
 // The server owns one; its connection threads call the phase changes, and
 // the pool's own thread (started with Lock, stopped with Unlock) closes the
@@ -63,10 +64,14 @@
 
 #include "threads/TRV_ThreadObj.h"
 
+// What Open says of a new connection beside its place.
+constexpr int TRV_HTTP_POOL_OVER_SHARE = 1;  // its address holds its share already
+constexpr int TRV_HTTP_POOL_FULL = 2;        // every place is taken: told to wait
+
 class TRV_HttpConnectionPool : public TRV_ThreadObj {
 public:
     struct Limits {
-        uint32_t Connections = 256;
+        uint32_t Connections = 32768;
         // Connections of one address beyond which its new ones are "over"
         // (the server answers them 503); 0: no share.
         uint32_t PerAddress = 64;
@@ -97,9 +102,10 @@ public:
     ~TRV_HttpConnectionPool() override;
 
     void Configure(const Limits& limits);
-    // A new connection of the address on the socket. Its id, and *over set
-    // when the address holds its share already; 0 when there is no room
-    // (its socket is shut down then).
+    // A new connection of the address on the socket: its id (never 0), and
+    // *over TRV_HTTP_POOL_OVER_SHARE when the address holds its share
+    // already, TRV_HTTP_POOL_FULL when no place could be made for it (both
+    // are to be answered "503" and closed), else 0.
     uint64_t Open(const std::string& address, int socket, int* over);
     // The request line of a new request came (on a connection kept open,
     // the header time starts again).
@@ -130,6 +136,9 @@ public:
     // holds decide: its /24 (IPv4, an IPv4-mapped IPv6 address too) or its
     // /64 (IPv6).
     static std::string NetworkOf(const std::string& address);
+    // The wider network an IPv6 address is counted in as well: its /48;
+    // "" for an IPv4 address.
+    static std::string WideNetworkOf(const std::string& address);
     // Tests: the clock in milliseconds.
     void SetClock(std::function<int64_t()> milliseconds);
     // Tests: what a socket tells of its reply.
@@ -140,8 +149,14 @@ public:
 private:
     struct Entry {
         std::string Address;
-        // Its network (NetworkOf).
+        // Its networks (NetworkOf, WideNetworkOf).
         std::string Network;
+        std::string WideNetwork;
+        // Its address's connection was closed for another before: it has
+        // no turn.
+        bool NoTurn = false;
+        // Let in to be told to wait: its headers have a second.
+        bool Over = false;
         // A request line came (the TLS handshake is done then too).
         bool Spoke = false;
         int Socket = -1;
@@ -175,43 +190,40 @@ private:
     Progress ProgressOf(const Entry& entry) const;
     // Takes a look at the pace of a reply under way.
     void CheckPace(Entry* entry, int64_t now) const;
-    void ShutDown(Entry* entry);
+    // forRoom: closed for another connection.
+    void ShutDown(Entry* entry, bool forRoom);
     Entry* Find(uint64_t id);
     void SetPhase(uint64_t id, Phase phase);
     // The connection to close for a new one of an address holding held
     // connections, or null.
     Entry* Victim(uint32_t held);
-    // The connection that has sent no request line for least ms or more,
-    // the longest silent (of the network that holds the most among those
-    // as long), none whose bytes wait unread in its socket; or null.
-    Entry* Silent(int64_t least);
-    // The reply of which its client has taken nothing for least ms or more,
-    // the longest, while more of it waits in the socket; or null.
-    Entry* Untaken(int64_t least);
     // The connections a network holds within its share: the share of an
     // address (a quarter of the bound without one).
     uint32_t Share() const;
     // For a newcomer of a network that holds less than its share, the
-    // connection (not waiting for the server) of the network that holds the
-    // most beyond its share, the longest in its phase; or null.
-    Entry* Crowding(const std::string& network);
-    // Remembers an address whose connection was closed before it sent a
-    // request line; whether one was within the last minute.
-    void RememberSilent(const std::string& address);
-    bool WentSilent(const std::string& address, int64_t now) const;
+    // connection (its request read, not waiting for the server) of the
+    // network that holds the most beyond its share, the longest in its
+    // phase; or null.
+    Entry* Crowding(const std::string& network, const std::string& wide);
+    // Remembers an address whose connection was closed for another; whether
+    // one was within the last minute (forgotten then: its next connection
+    // alone has no turn).
+    void RememberClosedForRoom(const std::string& address);
+    bool TakeClosedForRoom(const std::string& address, int64_t now);
     // Takes a connection out of the counts.
     void Forget(const Entry& entry);
-    uint32_t NetworkHolds(const std::string& network) const;
+    // What a network holds: the most of its two counts.
+    uint32_t NetworkHolds(const std::string& network, const std::string& wide) const;
 
     std::mutex m_Lock;
     Limits m_Limits;
     std::map<uint64_t, Entry> m_Entries;
     std::map<std::string, uint32_t> m_PerAddress;
     std::map<std::string, uint32_t> m_PerNetwork;
-    // Addresses whose connections were closed silent, when (the last time),
-    // and in the order they were.
-    std::map<std::string, int64_t> m_SilentGone;
-    std::deque<std::pair<int64_t, std::string>> m_SilentOrder;
+    // Addresses whose connections were closed for another, when (the last
+    // time), and in the order they were.
+    std::map<std::string, int64_t> m_ClosedForRoom;
+    std::deque<std::pair<int64_t, std::string>> m_ClosedOrder;
     uint32_t m_Count = 0;
     uint64_t m_NextId = 1;
     uint64_t m_Closed = 0;

@@ -29,6 +29,7 @@
 #include "fs/TRV_Users.h"
 #include "net/TRV_TlsPolicy.h"
 #include "net/private/TRV_Mhd.h"
+#include "process/TRV_OpenFileLimit.h"
 #include "text/TRV_Time.h"
 #include "text/TRV_UrlEscape.h"
 
@@ -214,6 +215,15 @@ void LogFromLibrary(void* cls, const char* format, va_list args)
     }
 }
 
+// Descriptors the rest of the server keeps beside the web's connections,
+// and the connections beyond the pool's bound that the library takes to
+// tell them to wait.
+constexpr uint64_t kFilesKept = 1024;
+uint64_t WaitingRoom(uint64_t bound)
+{
+    return std::max<uint64_t>(bound / 8, 64);
+}
+
 // Lines of the library written a minute at most, and texts counted apart.
 constexpr uint32_t kLibraryLinesPerMinute = 10;
 constexpr size_t kLibraryTextsKept = 64;
@@ -279,12 +289,13 @@ void SetConnectionTimeout(struct MHD_Connection* handle, uint32_t seconds)
     TRV_Mhd().MHD_set_connection_option(handle, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned int>(seconds));
 }
 
-// What the server keeps with each connection: its place in the pool (0:
-// refused, its socket shut down) and whether its address held its share of
-// connections already when it opened.
+// What the server keeps with each connection: its place in the pool and
+// whether it is to be told to wait (its address held its share of
+// connections already when it opened, or no place could be made for it:
+// TRV_HTTP_POOL_OVER_SHARE, TRV_HTTP_POOL_FULL).
 struct ConnectionSlot {
     uint64_t Id = 0;
-    bool Over = false;
+    int Over = 0;
 };
 
 ConnectionSlot* SlotOf(struct MHD_Connection* handle)
@@ -402,7 +413,7 @@ void OnConnection(void* cls, struct MHD_Connection* handle, void** socketContext
         slot->Id = server->GetPool()->Open(ClientAddress(handle), socket, &over);
         if (server->IsSecure())
             WatchTlsTransport(handle, socket);
-        slot->Over = over != 0;
+        slot->Over = over;
         *socketContext = slot;
     } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
         // Before the library closes the socket: the pool never shuts down
@@ -449,10 +460,16 @@ int QueueShortReply(struct MHD_Connection* handle, int secure, unsigned int stat
     return queued == MHD_YES ? 1 : 0;
 }
 
-// A client address over its limit of connections: "503 Service
-// Unavailable", to come back shortly, and the connection closed.
-int QueueBusyReply(struct MHD_Connection* handle, int secure)
+// A client address over its limit of connections, or a server that holds
+// all the connections it can: "503 Service Unavailable", to come back
+// shortly, and the connection closed.
+int QueueBusyReply(struct MHD_Connection* handle, int secure, int over)
 {
+    if (over == TRV_HTTP_POOL_FULL)
+        return QueueShortReply(handle, secure, MHD_HTTP_SERVICE_UNAVAILABLE,
+                               "<!DOCTYPE html>\n<html><body><p>The server holds all the connections it can: try "
+                               "again shortly.</p></body></html>\n",
+                               "1");
     return QueueShortReply(handle, secure, MHD_HTTP_SERVICE_UNAVAILABLE,
                            "<!DOCTYPE html>\n<html><body><p>Too many connections from this address: try again "
                            "shortly.</p></body></html>\n",
@@ -775,7 +792,8 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         const ConnectionSlot* slot = SlotOf(handle);
         if (!slot || slot->Over) {
             pool->Replying(connection->PoolId);
-            return QueueBusyReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+            return QueueBusyReply(handle, server->IsSecure(), slot ? slot->Over : TRV_HTTP_POOL_FULL) ? MHD_YES
+                                                                                                      : MHD_NO;
         }
         if (const unsigned int fault = FramingFault(handle)) {
             pool->Replying(connection->PoolId);
@@ -1012,8 +1030,22 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         if (!host.empty())
             m_ServerNames.insert(host);
     }
+    // The bound the descriptors allow: the process may open as many files
+    // as its hard limit says, the rest of the server keeps some of them,
+    // and the library holds a few more than the pool's bound (those told
+    // to wait); beyond them new connections stay in the listen queue.
+    const uint64_t files = TRV_RaiseOpenFileLimit();
+    const uint64_t usable = files > 2 * kFilesKept ? files - kFilesKept : files / 2;
+    const uint64_t wanted = std::max<uint64_t>(settings.ConnectionLimit, 1);
+    const unsigned int libraryLimit =
+        static_cast<unsigned int>(std::max<uint64_t>(std::min(wanted + WaitingRoom(wanted), usable), 2));
     TRV_HttpConnectionPool::Limits limits;
-    limits.Connections = std::max<uint32_t>(settings.ConnectionLimit, 1);
+    limits.Connections = static_cast<uint32_t>(
+        std::min<uint64_t>(wanted, libraryLimit - std::min<uint64_t>(WaitingRoom(wanted), libraryLimit / 2)));
+    if (limits.Connections < wanted)
+        TRV_REPORT(TRV_LEVEL_WARNING,
+                   "The web server holds %u connections at once, not %u: the process may open %llu files",
+                   limits.Connections, static_cast<unsigned>(wanted), static_cast<unsigned long long>(files));
     limits.PerAddress = settings.PerAddressLimit;
     limits.HeaderMs = settings.HeaderDeadline * 1000;
     limits.BodyMs = settings.BodyTimeout * 1000;
@@ -1033,12 +1065,6 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         *error = TRV_HTTP_ERR_START;
         return 0;
     }
-    // The library takes far more than the pool holds (half as many again
-    // for addresses that hold none, and the connections the pool shut down
-    // that the library has not closed yet): the pool, not the library,
-    // holds the bound, and a new connection always reaches it, which makes
-    // room or shuts it down.
-    const unsigned int libraryLimit = limits.Connections * 4 + 64;
     {
         std::lock_guard<std::mutex> guard(m_LibraryLog->Lock);
         m_LibraryLog->Last.clear();
@@ -1257,6 +1283,13 @@ int TRV_HttpServer::BuildPostToken(tagTRV_HTTP_WEB_DATA* webData, char* buffer, 
         return 0;
     memcpy(buffer, token.c_str(), token.size() + 1);
     return 1;
+}
+
+std::string TRV_HttpServer::SignText(const std::string& text) const
+{
+    const std::string& key = PostTokenKey();
+    // Four lines and more: no form token's data (three) is one.
+    return key.empty() ? std::string() : TRV_HmacSha256Hex(key, "signed\n\n\n" + text);
 }
 
 int TRV_HttpServer::IsServerName(const std::string& host) const

@@ -17,9 +17,13 @@
 // Limits: the request headers have a deadline, a body and a reply a minimum
 // rate, requests pipelined behind untaken replies a bound, a connection kept
 // open an idle time; one address holds at most its share of
-// the connections, and a new address takes the place of the longest
-// waiting connection of the addresses that hold the most when all are in
-// use (TRV_HttpConnectionPool). A request names one of the server's own
+// the connections. The server holds tens of thousands of connections (the
+// process's open-file limit raised to its hard limit at the start); when
+// all are in use a new address takes the place of the longest waiting
+// connection whose request was read of the addresses that hold the most,
+// or is told to wait ("503" with "Retry-After"), and beyond a few more the
+// library leaves new connections in the listen queue
+// (TRV_HttpConnectionPool). A request names one of the server's own
 // names in "Host", or is answered "421". A form larger than the limit is
 // answered at once, its body not read. Over HTTPS every reply carries
 // "Strict-Transport-Security". The HTTP library's own messages (a failed
@@ -136,9 +140,12 @@ struct tagTRV_HTTP_SETTINGS {
     // with "Retry-After", and the connection closed; beyond twice the limit
     // a connection is closed at once. When all are in use, a new connection
     // of an address that holds fewer than another takes the place of the
-    // longest waiting one of the addresses that hold the most (see
-    // TRV_HttpConnectionPool).
-    uint32_t ConnectionLimit = 256;
+    // longest waiting one whose request was read of the addresses that hold
+    // the most, or is answered "503" the same (see TRV_HttpConnectionPool).
+    // The bound is kept within the files the process may open (its soft
+    // limit raised to the hard one), a thousand left to the rest of the
+    // server and an eighth of the bound to those told to wait.
+    uint32_t ConnectionLimit = 32768;
     uint32_t PerAddressLimit = 64;
     // Seconds a connection may stay silent while its request's headers are
     // still coming, and once they are in (reading the body, sending the
@@ -223,6 +230,10 @@ public:
     // not expired, from this server's origin. Otherwise 0, and the reply
     // says that the form is not accepted (403).
     int ValidatePostToken(tagTRV_HTTP_WEB_DATA* webData, const char* scope);
+    // A MAC of the text (HMAC-SHA256, hex) under the key of the form
+    // tokens, apart from them: what the server hands out and checks when it
+    // comes back (a wait ticket). "" when no key could be drawn.
+    std::string SignText(const std::string& text) const;
     // 1 when the request does not come from a page of another origin
     // (Origin, else Sec-Fetch-Site; a client that sends neither is not a
     // browser's cross-site request). The Origin must name this server's

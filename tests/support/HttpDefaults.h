@@ -35,7 +35,7 @@ inline std::vector<std::string> TimesAndLimits(const tagTRV_HTTP_SETTINGS& setti
 // What TimesAndLimits gives for a server that sets none.
 inline std::vector<std::string> DefaultTimesAndLimits()
 {
-    return {"ConnectionLimit=256", "PerAddressLimit=64",  "HeaderTimeout=10",     "HeaderDeadline=20",
+    return {"ConnectionLimit=32768", "PerAddressLimit=64", "HeaderTimeout=10",     "HeaderDeadline=20",
             "BodyTimeout=20",      "BodyMinRate=500",     "ReplyTimeout=20",      "ReplyMinRate=500",
             "PipelinedRequests=8", "ConnectionTimeout=30", "KeepAliveTimeout=15",
             "BusyKeepAliveTimeout=2"};

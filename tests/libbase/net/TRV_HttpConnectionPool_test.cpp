@@ -36,20 +36,20 @@ struct PoolFixture {
     // What each server end's socket tells of its reply.
     std::map<int, TRV_HttpConnectionPool::Progress> Sent;
     TRV_HttpConnectionPool Pool;
+    TRV_HttpConnectionPool::Limits Limits;
     explicit PoolFixture(uint32_t connections, uint32_t perAddress = 0)
     {
-        TRV_HttpConnectionPool::Limits limits;
-        limits.Connections = connections;
-        limits.PerAddress = perAddress;
-        limits.HeaderMs = 2000;
-        limits.BodyMs = 2000;
-        limits.BodyMinRate = 100;
-        limits.KeepAliveMs = 3000;
-        limits.BusyKeepAliveMs = 1000;
-        limits.ReplyMs = 2000;
-        limits.ReplyMinRate = 100;
-        limits.PipelinedRequests = 2;
-        Pool.Configure(limits);
+        Limits.Connections = connections;
+        Limits.PerAddress = perAddress;
+        Limits.HeaderMs = 2000;
+        Limits.BodyMs = 2000;
+        Limits.BodyMinRate = 100;
+        Limits.KeepAliveMs = 3000;
+        Limits.BusyKeepAliveMs = 1000;
+        Limits.ReplyMs = 2000;
+        Limits.ReplyMinRate = 100;
+        Limits.PipelinedRequests = 2;
+        Pool.Configure(Limits);
         Pool.SetClock([this] { return Now; });
         Pool.SetProgressProbe([this](int socket) { return Sent[socket]; });
     }
@@ -128,12 +128,11 @@ TEST(TRV_HttpConnectionPool, ShortensKeepAliveWhenMoreThanHalfIsInUse)
     EXPECT_TRUE(first.ShutDown()) << "three of four in use";
 }
 
-// With every place taken, a new address takes the place of the longest
-// waiting connection (one that sent its request line) of the network that
-// holds the most; one that holds only one fewer waits until that connection
-// has had its turn; a network that holds as many as any other is shut down
-// itself; a connection in its reply is never taken. The share of an address
-// marks its further connections.
+// With every place taken, a new connection takes the place of a
+// connection whose request was read (here: its body under way) of the
+// addresses that hold the most, the longest waiting; where none can go it
+// is let in and told to wait (TRV_HTTP_POOL_FULL: answered "503"), no
+// connection shut down for it.
 TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMost)
 {
     PoolFixture fixture(6, 3);
@@ -144,15 +143,16 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
     for (size_t i = 0; i < held.size(); ++i) {
         ids.push_back(fixture.Pool.Open(owners[i], held[i].Server, &over));
         fixture.Pool.RequestLine(ids.back());
+        fixture.Pool.HeadersIn(ids.back());
         EXPECT_EQ(over, 0) << i;
         fixture.Now += 10;
     }
     // The oldest of 10.0.1.1 is in its reply: the next oldest goes.
-    fixture.Pool.HeadersIn(ids[0]);
     fixture.Pool.Replying(ids[0]);
     Pair fresh;
     const uint64_t freshId = fixture.Pool.Open("10.0.9.1", fresh.Server, &over);
     EXPECT_NE(freshId, 0u);
+    EXPECT_EQ(over, 0);
     fixture.Pool.RequestLine(freshId);
     EXPECT_TRUE(held[1].ShutDown());
     EXPECT_FALSE(held[0].ShutDown());
@@ -161,135 +161,117 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
     EXPECT_EQ(fixture.Pool.GetCount("10.0.1.1"), 2u);
     // 10.0.1.1 and 10.0.2.1 hold two each, 10.0.3.1 and 10.0.9.1 one: a
     // second one of 10.0.3.1 does not take a place its connection has held
-    // for less than a turn (the two networks would only trade it) ...
+    // for less than a turn (the two networks would only trade it): it is
+    // told to wait ...
     Pair early;
-    EXPECT_EQ(fixture.Pool.Open("10.0.3.1", early.Server, &over), 0u);
-    EXPECT_TRUE(early.ShutDown());
+    const uint64_t earlyId = fixture.Pool.Open("10.0.3.1", early.Server, &over);
+    EXPECT_NE(earlyId, 0u);
+    EXPECT_EQ(over, TRV_HTTP_POOL_FULL);
+    EXPECT_FALSE(early.ShutDown());
     EXPECT_FALSE(held[2].ShutDown());
+    fixture.Pool.Close(earlyId);
     // ... but after one, that of the longest waiting of those two addresses
     // (the third of 10.0.1.1).
     fixture.Now += 1000;
     Pair second;
     const uint64_t secondId = fixture.Pool.Open("10.0.3.1", second.Server, &over);
     EXPECT_NE(secondId, 0u);
+    EXPECT_EQ(over, 0);
     fixture.Pool.RequestLine(secondId);
     EXPECT_TRUE(held[2].ShutDown());
     EXPECT_FALSE(held[3].ShutDown());
     // 10.0.2.1 and 10.0.3.1 hold two, no network more: a third of 10.0.3.1
-    // is shut down.
+    // is told to wait.
     Pair third;
-    EXPECT_EQ(fixture.Pool.Open("10.0.3.1", third.Server, &over), 0u);
-    EXPECT_TRUE(third.ShutDown());
-    EXPECT_EQ(fixture.Pool.GetCount(), 6u);
+    EXPECT_NE(fixture.Pool.Open("10.0.3.1", third.Server, &over), 0u);
+    EXPECT_EQ(over, TRV_HTTP_POOL_FULL);
+    EXPECT_FALSE(third.ShutDown());
+    for (size_t i = 3; i < held.size(); ++i)
+        EXPECT_FALSE(held[i].ShutDown()) << i;
+    EXPECT_EQ(fixture.Pool.GetCount(), 7u);
 
     // The share: a fourth connection of one address is over it.
     PoolFixture shared(100, 3);
     std::vector<Pair> four(4);
     for (size_t i = 0; i < four.size(); ++i) {
         shared.Pool.Open("10.0.0.1", four[i].Server, &over);
-        EXPECT_EQ(over, i == 3 ? 1 : 0) << i;
+        EXPECT_EQ(over, i == 3 ? TRV_HTTP_POOL_OVER_SHARE : 0) << i;
     }
 }
 
-// With every place taken, a connection that has sent no request line for
-// half a second goes first, whatever its address holds, the longest silent
-// first: each attacking address holding one silent connection cannot keep
-// a newcomer out. Where holding the most decides, an IPv4 address counts in
-// its /24 and an IPv6 address in its /64. Past the room beyond the bound, a
-// newcomer of an address that holds none takes the longest silent place
-// however young.
-TEST(TRV_HttpConnectionPool, SilentConnectionsGoFirstAndNetworksHoldAsOne)
+// A connection whose request has not been read whole (silent, in its TLS
+// handshake, or its headers under way) is never shut down to make room,
+// however long it has been so: a newcomer is told to wait. Where holding
+// the most decides, an IPv4 address counts in its /24, an IPv6 address in
+// its /64 and in its /48.
+TEST(TRV_HttpConnectionPool, UnreadRequestsAreNeverClosedForRoomAndNetworksHoldAsOne)
 {
     EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("127.0.3.200"), "127.0.3");
     EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("::ffff:10.1.2.3"), "10.1.2");
     EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("2001:db8::1:2:3:4"), "2001:db8::/64");
     EXPECT_EQ(TRV_HttpConnectionPool::NetworkOf("2001:db8:0:7:ffff::1"), "2001:db8:0:7::/64");
+    EXPECT_EQ(TRV_HttpConnectionPool::WideNetworkOf("2001:db8:5:7:ffff::1"), "2001:db8:5::/48");
+    EXPECT_EQ(TRV_HttpConnectionPool::WideNetworkOf("127.0.3.200"), "");
+    EXPECT_EQ(TRV_HttpConnectionPool::WideNetworkOf("::ffff:10.1.2.3"), "");
 
-    // Six silent connections of six networks (the bound and half again),
-    // 600 ms old: the next of a seventh takes the oldest one's place.
+    // Four connections of four networks fill the bound: two silent, one
+    // half through its headers, one whose request line came on a
+    // connection kept open. Newcomers of new networks, after a tenth of a
+    // second and after a minute, are let in to be told to wait.
     PoolFixture fixture(4);
-    std::vector<Pair> silent(6);
+    std::vector<Pair> unread(4);
+    std::vector<uint64_t> ids;
     int over = 0;
-    for (size_t i = 0; i < silent.size(); ++i) {
-        EXPECT_NE(fixture.Pool.Open("127.0." + std::to_string(10 + i) + ".1", silent[i].Server, &over), 0u) << i;
+    for (size_t i = 0; i < unread.size(); ++i) {
+        ids.push_back(fixture.Pool.Open("127.0." + std::to_string(10 + i) + ".1", unread[i].Server, &over));
         fixture.Now += 10;
     }
-    fixture.Now += 600;
-    Pair fresh;
-    const uint64_t freshId = fixture.Pool.Open("127.0.0.250", fresh.Server, &over);
-    EXPECT_NE(freshId, 0u);
-    EXPECT_TRUE(silent[0].ShutDown());
-    EXPECT_FALSE(silent[1].ShutDown());
-    fixture.Pool.RequestLine(freshId);
-    // A network of three that sent their request lines keeps them before
-    // a network's one silent connection.
-    PoolFixture spoke(4);
-    std::vector<Pair> held(4);
-    for (size_t i = 0; i < held.size(); ++i) {
-        const uint64_t id = spoke.Pool.Open(i < 3 ? "10.2.0." + std::to_string(i + 1) : "10.3.0.1", held[i].Server,
-                                            &over);
-        if (i < 3)
-            spoke.Pool.RequestLine(id);
+    fixture.Pool.RequestLine(ids[2]);
+    fixture.Pool.RequestLine(ids[3]);
+    fixture.Pool.HeadersIn(ids[3]);
+    fixture.Pool.Replying(ids[3]);
+    fixture.Pool.Completed(ids[3]);
+    fixture.Pool.RequestLine(ids[3]);
+    fixture.Limits.HeaderMs = 120000;
+    fixture.Pool.Configure(fixture.Limits);
+    for (const int64_t wait : {100, 60000}) {
+        fixture.Now += wait;
+        Pair fresh;
+        const uint64_t freshId = fixture.Pool.Open("127.0.0.250", fresh.Server, &over);
+        EXPECT_NE(freshId, 0u);
+        EXPECT_EQ(over, TRV_HTTP_POOL_FULL) << wait;
+        for (size_t i = 0; i < unread.size(); ++i)
+            EXPECT_FALSE(unread[i].ShutDown()) << wait << " " << i;
+        fixture.Pool.Close(freshId);
     }
-    spoke.Now += 600;
-    Pair newcomer;
-    EXPECT_NE(spoke.Pool.Open("10.4.0.1", newcomer.Server, &over), 0u);
-    EXPECT_TRUE(held[3].ShutDown());
-    EXPECT_FALSE(held[0].ShutDown());
-    // A silent connection whose bytes wait unread in its socket has spoken:
-    // the next longest silent goes.
-    PoolFixture unread(2);
-    std::vector<Pair> waiting(2);
-    for (size_t i = 0; i < waiting.size(); ++i) {
-        unread.Pool.Open("10.5." + std::to_string(i) + ".1", waiting[i].Server, &over);
-        unread.Now += 10;
-    }
-    unread.Sent[waiting[0].Server].Unread = 40;
-    unread.Now += 600;
-    Pair late;
-    EXPECT_NE(unread.Pool.Open("10.5.9.1", late.Server, &over), 0u);
-    EXPECT_FALSE(waiting[0].ShutDown());
-    EXPECT_TRUE(waiting[1].ShutDown());
-    // Where holding the most decides, three addresses of one /24 (or /64)
-    // hold three, more than one address holding two: the oldest of them
-    // goes.
+    // Where holding the most decides, three addresses of one /24 (or /64,
+    // or three /64 of one /48) hold three, more than one address holding
+    // two: the oldest of them goes.
     for (const std::vector<std::string>& addresses :
          {std::vector<std::string>{"10.5.0.1", "10.5.0.1", "10.6.0.1", "10.6.0.2", "10.6.0.3"},
           std::vector<std::string>{"2001:db8:1::1", "2001:db8:1::1", "2001:db8:2::1", "2001:db8:2::2",
-                                   "2001:db8:2::3"}}) {
+                                   "2001:db8:2::3"},
+          std::vector<std::string>{"2001:db8:1::1", "2001:db8:1::1", "2001:db8:5:1::1", "2001:db8:5:2::1",
+                                   "2001:db8:5:3::1"}}) {
         PoolFixture networks(5);
         std::vector<Pair> conns(5);
         for (size_t i = 0; i < conns.size(); ++i) {
-            networks.Pool.RequestLine(networks.Pool.Open(addresses[i], conns[i].Server, &over));
+            const uint64_t id = networks.Pool.Open(addresses[i], conns[i].Server, &over);
+            networks.Pool.RequestLine(id);
+            networks.Pool.HeadersIn(id);
             networks.Now += 10;
         }
         networks.Now += 1000;
         Pair other;
         EXPECT_NE(networks.Pool.Open("10.9.0.1", other.Server, &over), 0u);
+        EXPECT_EQ(over, 0);
         EXPECT_FALSE(conns[0].ShutDown()) << addresses[0];
         EXPECT_TRUE(conns[2].ShutDown()) << addresses[2];
         EXPECT_EQ(networks.Pool.GetCount(addresses[0]), 2u);
     }
-    // All silent for less than half a second and the room beyond the bound
-    // taken: an address that holds none takes the oldest place, one that
-    // holds some is shut down.
-    PoolFixture young(2);
-    std::vector<Pair> quick(3);
-    for (size_t i = 0; i < quick.size(); ++i) {
-        EXPECT_NE(young.Pool.Open("10.7." + std::to_string(i) + ".1", quick[i].Server, &over), 0u) << i;
-        young.Now += 10;
-    }
-    Pair sameNetwork, newNetwork;
-    EXPECT_EQ(young.Pool.Open("10.7.1.1", sameNetwork.Server, &over), 0u);
-    EXPECT_TRUE(sameNetwork.ShutDown());
-    EXPECT_NE(young.Pool.Open("10.7.1.9", newNetwork.Server, &over), 0u);
-    EXPECT_TRUE(quick[0].ShutDown());
-    EXPECT_FALSE(quick[1].ShutDown());
-    // No silent one, every reply younger than its pace's look: the reply of
-    // which its client has taken nothing for longest (100 ms) makes room,
-    // not one whose client takes it.
+    // Every reply under way keeping pace: a newcomer is told to wait.
     PoolFixture replies(2);
-    std::vector<Pair> readers(3);
+    std::vector<Pair> readers(2);
     for (size_t i = 0; i < readers.size(); ++i) {
         const uint64_t id = replies.Pool.Open("10.8." + std::to_string(i) + ".1", readers[i].Server, &over);
         replies.Pool.HeadersIn(id);
@@ -297,14 +279,10 @@ TEST(TRV_HttpConnectionPool, SilentConnectionsGoFirstAndNetworksHoldAsOne)
         replies.Sent[readers[i].Server] = {0, 4096};
     }
     Pair probe;
-    EXPECT_EQ(replies.Pool.Open("10.8.1.1", probe.Server, &over), 0u) << "its address holds one";
-    replies.Now += 100;
-    replies.Sent[readers[0].Server].Acked = 1000;
-    Pair reading;
-    EXPECT_NE(replies.Pool.Open("10.8.9.1", reading.Server, &over), 0u);
-    EXPECT_FALSE(readers[0].ShutDown()) << "its client took some";
-    EXPECT_TRUE(readers[1].ShutDown());
-    EXPECT_FALSE(readers[2].ShutDown());
+    EXPECT_NE(replies.Pool.Open("10.8.9.1", probe.Server, &over), 0u);
+    EXPECT_EQ(over, TRV_HTTP_POOL_FULL);
+    EXPECT_FALSE(readers[0].ShutDown());
+    EXPECT_FALSE(readers[1].ShutDown());
 }
 
 // A reply gets its time and one more second for every "minimum rate" bytes
@@ -361,12 +339,12 @@ TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
 // With every place taken, a reply behind its minimum rate is given up for a
 // new address like a waiting connection; a reply taken at the rate, and a
 // connection waiting for the server's own work, are not. While none can
-// make room, an address that holds none gets in beyond the bound, up to half
-// as many again. A reply waiting in the socket of which the client took
-// nothing for a quarter second is behind its rate at once.
+// make room, newcomers are told to wait. A reply waiting in the socket of
+// which the client took nothing for a quarter second is behind its rate at
+// once.
 TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
 {
-    PoolFixture fixture(4);
+    PoolFixture fixture(4, 4);
     std::vector<Pair> held(4);
     std::vector<uint64_t> ids;
     int over = 0;
@@ -380,19 +358,19 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     }
     fixture.Now += 800;
     fixture.Sent[held[0].Server].Acked = 1000;  // ten seconds' worth
-    // (The third takes the place of the first, which only waits for its
-    // request.)
+    // No reply behind its rate yet: newcomers are told to wait (and
+    // closed once answered).
     std::vector<Pair> early(3);
     const char* earlyAddresses[] = {"10.0.9.1", "10.0.9.1", "10.0.10.1"};
-    const bool earlyIn[] = {true, false, true};
     for (size_t i = 0; i < early.size(); ++i) {
         const uint64_t id = fixture.Pool.Open(earlyAddresses[i], early[i].Server, &over);
-        EXPECT_EQ(id != 0, earlyIn[i]) << "no reply behind its rate yet: " << i;
-        fixture.Pool.RequestLine(id);
-        if (i < 2) {
-            EXPECT_EQ(early[i].ShutDown(), !earlyIn[i]) << i;
-        }
+        EXPECT_NE(id, 0u) << i;
+        EXPECT_EQ(over, TRV_HTTP_POOL_FULL) << i;
+        EXPECT_FALSE(early[i].ShutDown()) << i;
+        fixture.Pool.Close(id);
     }
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_FALSE(held[i].ShutDown()) << i;
     fixture.Now += 1700;
     Pair fresh;
     EXPECT_NE(fixture.Pool.Open("10.0.12.1", fresh.Server, &over), 0u);
@@ -403,7 +381,7 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     EXPECT_FALSE(fresh.ShutDown());
 
     // A client that takes nothing of the reply waiting in its socket.
-    PoolFixture untaken(2);
+    PoolFixture untaken(2, 4);
     std::vector<Pair> readers(2);
     for (size_t i = 0; i < readers.size(); ++i) {
         const uint64_t id = untaken.Pool.Open("10.1.1.1", readers[i].Server, &over);
@@ -414,7 +392,9 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     untaken.Sent[readers[1].Server] = {0, 0};
     untaken.Now += 300;
     Pair newcomer;
-    EXPECT_NE(untaken.Pool.Open("10.1.2.1", newcomer.Server, &over), 0u);
+    const uint64_t newcomerId = untaken.Pool.Open("10.1.2.1", newcomer.Server, &over);
+    EXPECT_EQ(over, TRV_HTTP_POOL_FULL) << "its client took some 300 ms ago";
+    untaken.Pool.Close(newcomerId);
     untaken.Now += 300;
     Pair another;
     EXPECT_NE(untaken.Pool.Open("10.1.3.1", another.Server, &over), 0u);
@@ -452,11 +432,11 @@ TEST(TRV_HttpConnectionPool, ZeroRatesGiveTheTimeInAll)
     EXPECT_TRUE(reply.ShutDown());
 }
 
-// Past the room beyond the bound, where no silent or untaken connection
-// makes room, a newcomer of a network below its share takes the place of
-// the network holding the most beyond its share, a reply under way too
-// (the longest in its phase); a newcomer of a network at its share, and one
-// where no network holds beyond its share, are shut down.
+// Where no waiting connection or slow reply makes room, a newcomer of a
+// network below its share takes the place of the network holding the most
+// beyond its share, a reply under way too (the longest in its phase); a
+// newcomer of a network at its share, and one where no network holds
+// beyond its share, are told to wait.
 TEST(TRV_HttpConnectionPool, ACrowdedNetworkMakesRoomForNetworksBelowTheirShare)
 {
     PoolFixture fixture(4, 2);
@@ -482,10 +462,13 @@ TEST(TRV_HttpConnectionPool, ACrowdedNetworkMakesRoomForNetworksBelowTheirShare)
     Pair again;
     EXPECT_NE(fixture.Pool.Open("10.0.9.1", again.Server, &over), 0u);
     EXPECT_TRUE(held[1].ShutDown());
-    // At its share it is shut down itself.
+    // At its share it is told to wait.
     Pair third;
-    EXPECT_EQ(fixture.Pool.Open("10.0.9.1", third.Server, &over), 0u);
-    EXPECT_TRUE(third.ShutDown());
+    EXPECT_NE(fixture.Pool.Open("10.0.9.1", third.Server, &over), 0u);
+    EXPECT_EQ(over, TRV_HTTP_POOL_FULL);
+    EXPECT_FALSE(third.ShutDown());
+    for (size_t i = 2; i < held.size(); ++i)
+        EXPECT_FALSE(held[i].ShutDown()) << i;
 
     // Three networks holding two each: none beyond its share.
     PoolFixture even(4, 2);
@@ -498,40 +481,57 @@ TEST(TRV_HttpConnectionPool, ACrowdedNetworkMakesRoomForNetworksBelowTheirShare)
         even.Pool.Replying(id);
     }
     Pair newcomer;
-    EXPECT_EQ(even.Pool.Open("10.0.9.1", newcomer.Server, &over), 0u);
+    EXPECT_NE(even.Pool.Open("10.0.9.1", newcomer.Server, &over), 0u);
+    EXPECT_EQ(over, TRV_HTTP_POOL_FULL);
+    EXPECT_FALSE(newcomer.ShutDown());
     for (size_t i = 0; i < pairs.size(); ++i)
         EXPECT_FALSE(pairs[i].ShutDown()) << i;
 }
 
-// Past the room beyond the bound, a silent connection of an address whose
-// connection was closed silent before goes before an older one of an
-// address never closed so (a client in the middle of its handshake while a
-// crowd opens and drops silent connections); after a minute the address is
-// one like any other again.
-TEST(TRV_HttpConnectionPool, AddressesClosedSilentBeforeGoFirst)
+// A connection idle after its reply has no turn: a newcomer takes its place
+// at once. Nor has the next connection of an address whose connection was
+// closed for another: a crowd whose connections are closed for newcomers
+// and come again at once does not take the places back in turn.
+TEST(TRV_HttpConnectionPool, IdleConnectionsAndAddressesClosedForRoomHaveNoTurn)
 {
-    PoolFixture fixture(2);
-    std::vector<Pair> first(3);
+    PoolFixture idle(1);
+    Pair answered, newcomer;
     int over = 0;
-    const char* addresses[] = {"10.1.0.1", "10.2.0.1", "10.3.0.1"};
-    for (size_t i = 0; i < first.size(); ++i) {
-        EXPECT_NE(fixture.Pool.Open(addresses[i], first[i].Server, &over), 0u) << i;
-        fixture.Now += 10;
-    }
-    // 10.1.0.1's connection, the oldest silent, goes for a newcomer.
-    Pair second;
-    EXPECT_NE(fixture.Pool.Open("10.4.0.1", second.Server, &over), 0u);
-    EXPECT_TRUE(first[0].ShutDown());
-    fixture.Pool.Close(1);
-    // 10.1.0.1 comes again: younger than 10.2.0.1's, it goes first.
+    const uint64_t answeredId = idle.Pool.Open("10.1.0.1", answered.Server, &over);
+    idle.Pool.RequestLine(answeredId);
+    idle.Pool.HeadersIn(answeredId);
+    idle.Pool.Replying(answeredId);
+    idle.Pool.Completed(answeredId);
+    EXPECT_NE(idle.Pool.Open("10.2.0.1", newcomer.Server, &over), 0u);
+    EXPECT_EQ(over, 0);
+    EXPECT_TRUE(answered.ShutDown()) << "idle 0 ms";
+
+    PoolFixture fixture(2);
+    Pair a1, b1, c1, a2, d1;
+    const auto openReading = [&](const char* address, const Pair& pair) {
+        const uint64_t id = fixture.Pool.Open(address, pair.Server, &over);
+        fixture.Pool.RequestLine(id);
+        fixture.Pool.HeadersIn(id);
+        return id;
+    };
+    const uint64_t a1Id = openReading("10.1.0.1", a1);
+    const uint64_t b1Id = openReading("10.2.0.1", b1);
+    fixture.Now += 1000;
+    // Both past their turn: the older of 10.1.0.1 goes.
+    openReading("10.3.0.1", c1);
+    EXPECT_EQ(over, 0);
+    EXPECT_TRUE(a1.ShutDown());
+    fixture.Pool.Close(a1Id);
+    // 10.1.0.1 comes again and takes 10.2.0.1's place, past its turn.
+    openReading("10.1.0.1", a2);
+    EXPECT_EQ(over, 0);
+    EXPECT_TRUE(b1.ShutDown());
+    fixture.Pool.Close(b1Id);
+    // 10 ms later both 10.3.0.1's and 10.1.0.1's connections are young:
+    // 10.3.0.1's has its turn, 10.1.0.1's, after one closed for room, none.
     fixture.Now += 10;
-    Pair again;
-    EXPECT_NE(fixture.Pool.Open("10.1.0.1", again.Server, &over), 0u);
-    EXPECT_TRUE(first[1].ShutDown()) << "the oldest silent, as no address was marked yet";
-    fixture.Pool.Close(2);
-    fixture.Now += 10;
-    Pair next;
-    EXPECT_NE(fixture.Pool.Open("10.5.0.1", next.Server, &over), 0u);
-    EXPECT_FALSE(first[2].ShutDown()) << "never closed silent, older";
-    EXPECT_TRUE(again.ShutDown()) << "closed silent before";
+    openReading("10.4.0.1", d1);
+    EXPECT_EQ(over, 0);
+    EXPECT_TRUE(a2.ShutDown());
+    EXPECT_FALSE(c1.ShutDown());
 }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -176,6 +179,58 @@ TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable
     }));
     for (const int fd : held)
         close(fd);
+}
+
+// A server that holds all the connections it may, none of whose requests
+// was read whole (silent, or half a request line), tells a newcomer to wait
+// ("503" with "Retry-After") and closes none of them for it; once they go,
+// the newcomer is served. The process may open as many files as its hard
+// limit allows.
+TEST(TRV_HttpServer, AFullServerTellsNewcomersToWaitAndClosesNoUnreadRequest)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.ConnectionLimit = 8;
+    ServerFixture fixture(settings);
+    ASSERT_NE(fixture.Port, 0);
+    struct rlimit files = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    EXPECT_EQ(files.rlim_cur, files.rlim_max);
+    // The pool's clock runs on from the test's start, a minute on where
+    // the test moves it.
+    TRV_HttpConnectionPool* pool = fixture.Server->GetPool();
+    auto later = std::make_shared<std::atomic<int64_t>>(0);
+    pool->SetClock([later] {
+        return later->load() + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+    });
+    std::vector<int> held;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(
+            http_test::Open(fixture.Port, i % 2 ? "GET /fe" : "", ("127.2." + std::to_string(i) + ".1").c_str()));
+        ASSERT_GE(held.back(), 0);
+    }
+    ASSERT_TRUE(test_support::Eventually([&] { return pool->GetCount() == 8; }));
+    // Long past the half second the silent ones were kept before, within
+    // their header time.
+    later->store(10000);
+    for (int ask = 0; ask < 2; ++ask) {
+        const http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        EXPECT_EQ(reply.Status, 503) << ask;
+        EXPECT_EQ(reply.Header("Retry-After"), "1") << ask;
+        EXPECT_NE(reply.Body.find("The server holds all the connections it can: try again shortly."),
+                  std::string::npos)
+            << reply.Body;
+    }
+    for (const int fd : held) {
+        struct pollfd waiting = {fd, POLLIN, 0};
+        EXPECT_EQ(poll(&waiting, 1, 0), 0) << "still open, nothing said";
+    }
+    EXPECT_EQ(pool->GetClosedCount(), 0u);
+    for (const int fd : held)
+        close(fd);
+    EXPECT_TRUE(test_support::Eventually(
+        [&] { return http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body == "<feed/>"; }));
 }
 
 // Half-sent requests of one address fill no more than that address's share
@@ -389,7 +444,10 @@ tagTRV_HTTP_SETTINGS ShortTimes()
 
 // While the slow clients go on, a fresh client from another address
 // (127.0.0.1) asks every 200 ms for 2 s: every answer comes within 2 s (and
-// the time the process's threads waited for a processor).
+// the time the process's threads waited for a processor), its page or, while
+// the slow clients hold every place and none of theirs can be closed for it
+// (their requests not read whole), "503" with "Retry-After": it is told to
+// wait, never closed unanswered.
 void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
                               const tagTRV_HTTP_SETTINGS& settings = ShortTimes())
 {
@@ -409,16 +467,20 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
         const http_test::Reply reply = AskAsAFreshClient(fixture.Port);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
+        if (reply.Status == 503)
+            EXPECT_EQ(reply.Header("Retry-After"), "1") << addresses << " addresses, request " << asked;
+        else
+            EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
         EXPECT_LT(took.count(), bound.Ms()) << addresses << " addresses, request " << asked;
         ++asked;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_GE(asked, 3);
     if (attack != Attack::SlowReader) {
-        EXPECT_GT(slow.ClosedByServer(), 0) << "the slow connections were closed";
+        EXPECT_TRUE(test_support::Eventually([&] { return slow.ClosedByServer() > 0; }))
+            << "the slow connections were closed";
     }
-    EXPECT_GT(fixture.Server->GetPool()->GetClosedCount(), 0u);
+    EXPECT_TRUE(test_support::Eventually([&] { return fixture.Server->GetPool()->GetClosedCount() > 0; }));
     slow.Stop();
 }
 
