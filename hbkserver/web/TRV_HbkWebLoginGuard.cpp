@@ -12,6 +12,13 @@ constexpr size_t kMaxRecords = 10000;
 // While a name's logins from new devices wait out their back-off, one of
 // them is checked this often beside it, the first to come.
 constexpr int64_t kBesideSeconds = 5;
+// A wait ticket holds this long past the time it was told; one that came
+// back and found the turn taken keeps its place before later tickets for
+// a few seconds past its next turn.
+constexpr int64_t kTicketSeconds = 30;
+constexpr int64_t kPlaceKeptSeconds = 2;
+// Tickets kept per name (waiting, used), and names with tickets.
+constexpr size_t kTicketsKept = 256;
 
 std::string AddressKey(const std::string& address)
 {
@@ -150,13 +157,14 @@ void TRV_HbkWebLoginGuard::Add(const std::string& key, int64_t now)
         failures.erase(failures.begin(), failures.end() - m_Failures);
 }
 
-void TRV_HbkWebLoginGuard::Failed(const std::string& address, const std::string& name)
+void TRV_HbkWebLoginGuard::Failed(const std::string& address, const std::string& name, int countName)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
     Add(AddressKey(address), now);
     Add(PairKey(address, name), now);
-    Add(NameKey(name), now);
+    if (countName)
+        Add(NameKey(name), now);
 }
 
 int TRV_HbkWebLoginGuard::IsNameBlocked(const std::string& name, uint32_t* secondsLeft)
@@ -168,7 +176,8 @@ int TRV_HbkWebLoginGuard::IsNameBlocked(const std::string& name, uint32_t* secon
     return left > 0 ? 1 : 0;
 }
 
-int TRV_HbkWebLoginGuard::BeginName(const std::string& name, uint32_t* secondsLeft)
+int TRV_HbkWebLoginGuard::BeginName(const std::string& name, uint32_t* secondsLeft, const WaitTicket* presented,
+                                    WaitTicket* issued)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
@@ -186,16 +195,46 @@ int TRV_HbkWebLoginGuard::BeginName(const std::string& name, uint32_t* secondsLe
         if (under && recent + under >= m_Failures)
             left = std::max<int64_t>(m_BackoffSeconds, 1);
     }
-    // Beside the back-off, one check every few seconds after the name's
-    // last one: a new device of the name's owner gets in during any flood
-    // of guesses, which stay at that pace.
-    const auto last = m_LastCheck.find(name);
+    int result = 1;
     if (left > 0) {
-        const int64_t beside = last == m_LastCheck.end() ? 0 : last->second + kBesideSeconds - now;
-        if (beside <= 0)
+        // Beside the back-off, one check every few seconds after the name's
+        // last one, for a login that waited the time it was told: a new
+        // device of the name's owner gets in during any flood of guesses,
+        // which stay at that pace.
+        const auto last = m_LastCheck.find(name);
+        const int64_t next = last == m_LastCheck.end() ? now : std::max(now, last->second + kBesideSeconds);
+        if (m_Tickets.size() >= kTicketsKept && !m_Tickets.count(name))
+            m_Tickets.clear();
+        Tickets& tickets = m_Tickets[name];
+        for (std::map<uint64_t, int64_t>* list : {&tickets.Waiting, &tickets.Used})
+            for (auto ticket = list->begin(); ticket != list->end();)
+                ticket = ticket->second < now || list->size() > kTicketsKept ? list->erase(ticket) : std::next(ticket);
+        const bool valid = presented && presented->Serial && presented->Serial < m_NextSerial &&
+                           presented->Due <= now && now - presented->Due <= kTicketSeconds &&
+                           !tickets.Used.count(presented->Serial);
+        // The first ticket given goes first among those that came back.
+        const bool first = valid && (tickets.Waiting.empty() || tickets.Waiting.begin()->first >= presented->Serial);
+        if (first && next <= now) {
+            tickets.Waiting.erase(presented->Serial);
+            tickets.Used[presented->Serial] = presented->Due + kTicketSeconds;
+            // Counted among the name's failures at once, whatever it
+            // turns out to be.
+            Add(NameKey(name), now);
             left = 0;
-        else
-            left = std::min(left, beside);
+            result = 2;
+        } else {
+            // Told to come back for the next turn, or at the back-off's end
+            // when that comes first (a ticket that came back keeps its
+            // place).
+            WaitTicket ticket;
+            ticket.Serial = valid ? presented->Serial : m_NextSerial++;
+            ticket.Due = std::max(std::min(next, now + left), now + 1);
+            if (valid)
+                tickets.Waiting[ticket.Serial] = ticket.Due + kPlaceKeptSeconds;
+            if (issued)
+                *issued = ticket;
+            left = ticket.Due - now;
+        }
     }
     if (secondsLeft)
         *secondsLeft = static_cast<uint32_t>(left);
@@ -210,7 +249,7 @@ int TRV_HbkWebLoginGuard::BeginName(const std::string& name, uint32_t* secondsLe
     m_LastCheck[name] = now;
     if (m_Pending.size() < kMaxRecords || m_Pending.count(name))
         ++m_Pending[name];
-    return 1;
+    return result;
 }
 
 void TRV_HbkWebLoginGuard::EndName(const std::string& name)
@@ -262,5 +301,6 @@ void TRV_HbkWebLoginGuard::Clear()
     m_ByAge.clear();
     m_Pending.clear();
     m_LastCheck.clear();
+    m_Tickets.clear();
     m_Dropped = 0;
 }

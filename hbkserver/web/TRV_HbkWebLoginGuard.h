@@ -36,22 +36,39 @@ public:
     // the window.
     int HasFailed(const std::string& address, const std::string& name);
     // A login without a device cookie failed: its address, the name from
-    // there and the name from anywhere.
-    void Failed(const std::string& address, const std::string& name);
+    // there and the name from anywhere (not with countName 0: a check
+    // beside the back-off counted for the name when it began).
+    void Failed(const std::string& address, const std::string& name, int countName = 1);
     void Succeeded(const std::string& address, const std::string& name);
     // 1 while the name's logins without a device cookie wait out their
     // back-off.
     int IsNameBlocked(const std::string& name, uint32_t* secondsLeft = nullptr);
+    // A wait ticket: the login told to wait while its name waits out its
+    // back-off, its place in the order they were given (Serial), and the
+    // time (the guard's clock, seconds) it was told to come back at. The
+    // server signs it (the 429's cookie), so that a ticket presented is one
+    // it gave.
+    struct WaitTicket {
+        uint64_t Serial = 0;
+        int64_t Due = 0;
+    };
     // A login of the name without a device cookie goes to its check: 1, and
     // it counts against the name until EndName, so that attempts sent at
     // once cannot pass the bound (once its failures reached it, one at a
     // time after each back-off); 0 when the name's failures within the
     // window and the attempts under way reach it, or while its back-off
     // lasts (*secondsLeft: how long to wait, at least a second). Beside the
-    // back-off, the first login to come 5 s or more after the name's last
-    // check goes to its check too: a new device of the name's owner gets in
-    // during any flood, the guesses stay at that pace.
-    int BeginName(const std::string& name, uint32_t* secondsLeft = nullptr);
+    // back-off, one login is checked every 5 s, 2: one that presents a
+    // ticket that waited the time it was told (due, not older than half a
+    // minute past it, not used before), the first ticket given first among
+    // those that came back for the same turn; that check counts among the
+    // name's failures at once (Failed with countName 0 then). A login
+    // refused while the name waits out its back-off is given a ticket
+    // (*issued; the one it presented keeps its place) for the name's next
+    // turn. A flood that does not wait gets no check, the owner's new
+    // device its turn; the guesses stay at that pace.
+    int BeginName(const std::string& name, uint32_t* secondsLeft = nullptr, const WaitTicket* presented = nullptr,
+                  WaitTicket* issued = nullptr);
     void EndName(const std::string& name);
     // A known device's own record (the device's id).
     int IsDeviceBlocked(const std::string& device, uint32_t* secondsLeft = nullptr);
@@ -90,6 +107,15 @@ private:
     // last of each went to its check.
     std::map<std::string, uint32_t> m_Pending;
     std::map<std::string, int64_t> m_LastCheck;
+    // Per name: the tickets that came back due and found the turn taken
+    // (serial, when they stop holding their place), which go first at the
+    // next turn; and the tickets used for a check (serial, when they expire).
+    struct Tickets {
+        std::map<uint64_t, int64_t> Waiting;
+        std::map<uint64_t, int64_t> Used;
+    };
+    std::map<std::string, Tickets> m_Tickets;
+    uint64_t m_NextSerial = 1;
     uint32_t m_Failures = 5;
     uint32_t m_WindowSeconds = 60;
     uint32_t m_BackoffSeconds = 60;

@@ -992,13 +992,25 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     const std::string device = cookie.empty() ? std::string() : TRV_HbkWebDevice::IdOf(cookie, name, DeviceSecret(name));
     uint32_t secondsLeft = 0;
     const char* delayed = nullptr;
+    // A login of a new device while the name waits out its back-off is
+    // told when to come back with a ticket (a cookie): the one that waited
+    // the time it was told gets the check beside the back-off.
+    int begun = 0;
     if (!device.empty()) {
         if (guard.IsDeviceBlocked(device, &secondsLeft))
             delayed = TRV_MSG_WEB_LOGIN_DEVICE_DELAYED;
     } else if (guard.IsBlocked(address, name, &secondsLeft)) {
         delayed = TRV_MSG_WEB_LOGIN_DELAYED;
-    } else if (!guard.BeginName(name, &secondsLeft)) {
-        delayed = TRV_MSG_WEB_LOGIN_NAME_DELAYED;
+    } else {
+        TRV_HbkWebLoginGuard::WaitTicket presented, issued;
+        const bool hasTicket =
+            ReadWaitTicket(webData->Request->GetCookie(TRV_HBK_WEB_WAIT_COOKIE), name, &presented);
+        begun = guard.BeginName(name, &secondsLeft, hasTicket ? &presented : nullptr, &issued);
+        if (!begun) {
+            delayed = TRV_MSG_WEB_LOGIN_NAME_DELAYED;
+            if (issued.Serial)
+                webData->Reply->Headers.emplace_back("Set-Cookie", WaitTicketCookie(name, issued, secondsLeft));
+        }
     }
     if (delayed) {
         ReportLoginLine("Web login refused without a check after repeated failures", name, address);
@@ -1007,6 +1019,8 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, delayed, secondsLeft);
         return 1;
     }
+    // A check beside the back-off counted for the name as it began.
+    const bool beside = begun == 2;
     // The password check takes long (a key derivation or two): a worker of
     // the web server makes the rest of the reply, so that the connection
     // threads go on serving pages. A known device's login has a queue of
@@ -1023,13 +1037,13 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     later.StillUrgent = [address, name] { return !TRV_HbkWebLoginGuard::Instance().HasFailed(address, name); };
     // A login without a device cookie counts against its name (BeginName)
     // until its check ends or it is refused.
-    later.Work = [this, request, name, password, device](TRV_HttpReply* reply) {
+    later.Work = [this, request, name, password, device, beside](TRV_HttpReply* reply) {
         TRV_ConfigObj urlParams("UrlParams", nullptr);
         tagTRV_HTTP_WEB_DATA data;
         data.Request = request;
         data.Reply = reply;
         data.UrlParams = &urlParams;
-        const int made = CheckLoginPost(&data, name, password, device);
+        const int made = CheckLoginPost(&data, name, password, device, beside);
         if (device.empty())
             TRV_HbkWebLoginGuard::Instance().EndName(name);
         return made;
@@ -1050,6 +1064,48 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     return 1;
 }
 
+// A wait ticket's cookie value: its serial and due time (hexadecimal) and
+// the server's MAC of them with the name.
+namespace {
+
+std::string WaitTicketText(const std::string& name, uint64_t serial, int64_t due)
+{
+    char fields[64];
+    snprintf(fields, sizeof(fields), "%" PRIx64 ".%" PRIx64, serial, static_cast<uint64_t>(due));
+    return std::string(fields) + "\n" + name;
+}
+
+}  // namespace
+
+std::string TRV_HbkWebSrv::WaitTicketCookie(const std::string& name, const TRV_HbkWebLoginGuard::WaitTicket& ticket,
+                                            uint32_t seconds)
+{
+    const std::string text = WaitTicketText(name, ticket.Serial, ticket.Due);
+    const std::string mac = SignText("wait ticket\n" + text);
+    std::string cookie = std::string(TRV_HBK_WEB_WAIT_COOKIE) + "=" + text.substr(0, text.find('\n')) + "." + mac +
+                         "; HttpOnly; SameSite=Strict; Path=/login; Max-Age=" + std::to_string(seconds + 60);
+    if (IsSecure())
+        cookie += "; Secure";
+    return cookie;
+}
+
+bool TRV_HbkWebSrv::ReadWaitTicket(const std::string& value, const std::string& name,
+                                   TRV_HbkWebLoginGuard::WaitTicket* ticket)
+{
+    const size_t first = value.find('.');
+    const size_t second = first == std::string::npos ? std::string::npos : value.find('.', first + 1);
+    if (second == std::string::npos || first == 0 || second - first < 2 || second - first > 17 || first > 16)
+        return false;
+    const std::string serial = value.substr(0, first), due = value.substr(first + 1, second - first - 1);
+    if (serial.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        due.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    ticket->Serial = strtoull(serial.c_str(), nullptr, 16);
+    ticket->Due = static_cast<int64_t>(strtoull(due.c_str(), nullptr, 16));
+    const std::string expected = SignText("wait ticket\n" + WaitTicketText(name, ticket->Serial, ticket->Due));
+    return !expected.empty() && TRV_ConstantTimeEquals(expected, value.substr(second + 1));
+}
+
 std::string TRV_HbkWebSrv::DeviceSecret(const std::string& name)
 {
     {
@@ -1062,7 +1118,7 @@ std::string TRV_HbkWebSrv::DeviceSecret(const std::string& name)
 }
 
 int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password,
-                                  const std::string& device)
+                                  const std::string& device, bool beside)
 {
     TRV_HttpPage& page = webData->Reply->Page;
     const std::string& address = webData->Request->GetClientAddress();
@@ -1078,7 +1134,7 @@ int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::stri
     }
     if (!loginOk) {
         if (device.empty())
-            guard.Failed(address, name);
+            guard.Failed(address, name, beside ? 0 : 1);
         else
             guard.DeviceFailed(device);
         ReportLoginLine("Failed web login", name, address);

@@ -36,6 +36,7 @@
 #include "containers/TRV_List.h"
 #include "net/TRV_HttpServer.h"
 #include "web/TRV_HbkWebLogin.h"
+#include "web/TRV_HbkWebLoginGuard.h"
 #include "web/TRV_HbkWebSettings.h"
 
 class TRV_Command;
@@ -135,6 +136,9 @@ constexpr const char* TRV_MSG_WEB_LOGIN_BUSY =
     "The server is checking too many logins: try again in %u seconds.";
 // A login without a device cookie refused unchecked after failed logins of
 // its name from other places (the seconds to wait).
+// The cookie of a login told to wait while its name waits out its
+// back-off (TRV_HbkWebLoginGuard::BeginName); it goes only to the login page.
+constexpr const char* TRV_HBK_WEB_WAIT_COOKIE = "hbk_wait";
 constexpr const char* TRV_MSG_WEB_LOGIN_NAME_DELAYED =
     "The login of this name from a new device is delayed after failed logins: try again in %u seconds.";
 // A login from a known device refused unchecked after its own failures.
@@ -581,8 +585,16 @@ private:
     // the web server: the check, the back-off's count (of the device, when
     // the login came from a known one: its id), the session and a new
     // device cookie. 1.
+    // beside: a check beside the name's back-off (counted for the name as
+    // it began).
     int CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password,
-                       const std::string& device);
+                       const std::string& device, bool beside);
+    // The "Set-Cookie" of a wait ticket for the name (kept the seconds it
+    // says and a minute), and the ticket of a cookie value when the server
+    // signed it for the name.
+    std::string WaitTicketCookie(const std::string& name, const TRV_HbkWebLoginGuard::WaitTicket& ticket,
+                                 uint32_t seconds);
+    bool ReadWaitTicket(const std::string& value, const std::string& name, TRV_HbkWebLoginGuard::WaitTicket* ticket);
     // The key of the name's device cookies: its account's verifier (the
     // server user's, else the web login's), "" when no account has it.
     std::string DeviceSecret(const std::string& name);

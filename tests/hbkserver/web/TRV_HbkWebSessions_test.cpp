@@ -194,44 +194,88 @@ TEST(TRV_HbkWebLoginGuard, AFullTableDropsTheOldestRecords)
     guard.Clear();
 }
 
-// While a name's logins from new devices wait out their back-off, the first
-// to come 5 s after the name's last check is checked beside it (and told
-// when the next one is): a flood of guesses from ever new addresses, a
-// login every 100 ms for a minute, gets twelve checks, and the owner's new
-// device a turn among them.
-TEST(TRV_HbkWebLoginGuard, ANameUnderAttackHasACheckEveryFewSeconds)
+// While a name's logins from new devices wait out their back-off, each is
+// told when the name's next check is, with a ticket; the check goes to a
+// login that brings a ticket that waited that long, the first ticket given
+// first among those that came back for that turn, and counts among the
+// name's failures as it begins. A flood of guesses from ever new addresses
+// that does not wait, a login every 100 ms for a minute, gets no check;
+// the owner's new device, waiting the time it is told, gets in within the
+// turn it was told beside it, and so do twelve such logins a minute at most.
+TEST(TRV_HbkWebLoginGuard, ANameUnderAttackHasACheckEveryFewSecondsForALoginThatWaited)
 {
+    using Ticket = TRV_HbkWebLoginGuard::WaitTicket;
     TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
     int64_t now = 5000;
     guard.Clear();
     guard.SetClock([&now] { return now; });
     guard.Configure(5, 60, 60);
-    const auto attempt = [&guard](int i) {
-        if (!guard.BeginName("admin"))
-            return false;
-        guard.Failed("10.3." + std::to_string(i / 250) + "." + std::to_string(i % 250), "admin");
-        guard.EndName("admin");
-        return true;
+    // A login's check: 0 refused (its ticket and the wait given), 1 or 2
+    // checked (and failed).
+    const auto attempt = [&](int i, const Ticket* presented = nullptr, Ticket* issued = nullptr,
+                             uint32_t* left = nullptr) {
+        Ticket given;
+        const int begun = guard.BeginName("admin", left, presented, issued ? issued : &given);
+        if (begun) {
+            guard.Failed("10.3." + std::to_string(i / 250) + "." + std::to_string(i % 250), "admin", begun == 2 ? 0 : 1);
+            guard.EndName("admin");
+        }
+        return begun;
     };
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(attempt(i)) << i;
+        EXPECT_EQ(attempt(i), 1) << i;
     uint32_t left = 0;
-    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    Ticket first, second, third;
+    EXPECT_EQ(attempt(10, nullptr, &first, &left), 0);
     EXPECT_EQ(left, 5u) << "the next check beside the back-off of 60 s";
+    EXPECT_EQ(first.Due, now + 5);
     now += 4;
-    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(attempt(11, nullptr, &second, &left), 0);
     EXPECT_EQ(left, 1u);
+    EXPECT_GT(second.Serial, first.Serial);
+    EXPECT_EQ(second.Due, first.Due);
     now += 1;
-    EXPECT_TRUE(attempt(5)) << "first come, first served";
-    EXPECT_EQ(guard.BeginName("admin", &left), 0);
+    EXPECT_EQ(attempt(12), 0) << "no ticket: told to wait, even at the turn";
+    EXPECT_EQ(attempt(13, &second, nullptr, &left), 2) << "it waited the time it was told";
+    Ticket used = second;
+    EXPECT_EQ(attempt(14, &used, nullptr, &left), 0) << "a ticket takes one check";
+    // The first ticket came back, the turn taken: it keeps its place
+    // before a later ticket for the next turn.
+    EXPECT_EQ(attempt(15, &first, &first, &left), 0);
     EXPECT_EQ(left, 5u);
-    int checked = 0;
+    EXPECT_EQ(attempt(16, nullptr, &third, &left), 0);
+    EXPECT_GT(third.Serial, first.Serial);
+    now += 5;
+    EXPECT_EQ(attempt(17, &third, &third, &left), 0) << "the first ticket goes first";
+    EXPECT_EQ(attempt(18, &first, nullptr, &left), 2);
+    // The check counted for the name as it began: the back-off runs from it.
+    uint32_t blocked = 0;
+    EXPECT_EQ(guard.BeginName("admin", &blocked, nullptr, &used), 0);
+    EXPECT_EQ(guard.IsNameBlocked("admin", &blocked), 1);
+    EXPECT_EQ(blocked, 60u);
+    // A ticket forged ahead of its time, or long past it, is no ticket.
+    const Ticket early{third.Serial, now + 3};
+    EXPECT_EQ(attempt(19, &early, nullptr, &left), 0);
+    // A minute of a flood that does not wait, and a patient client that
+    // comes back when told.
+    int flood = 0, patient = 0;
+    Ticket held;
+    bool holding = false;
     for (int tenth = 1; tenth <= 600; ++tenth) {
         if (tenth % 10 == 0)
             ++now;
-        checked += attempt(100 + tenth) ? 1 : 0;
+        flood += attempt(100 + tenth) ? 1 : 0;
+        if (!holding || held.Due <= now) {
+            Ticket next;
+            const int begun = attempt(1000 + tenth, holding ? &held : nullptr, &next);
+            patient += begun ? 1 : 0;
+            holding = !begun;
+            held = next;
+        }
     }
-    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(flood, 0);
+    EXPECT_GE(patient, 11);
+    EXPECT_LE(patient, 12);
     EXPECT_EQ(guard.IsNameBlocked("admin"), 1) << "the back-off itself goes on";
     guard.SetClock(nullptr);
     guard.Clear();
