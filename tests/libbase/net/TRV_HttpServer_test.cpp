@@ -467,10 +467,11 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
         const http_test::Reply reply = AskAsAFreshClient(fixture.Port);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        if (reply.Status == 503)
+        if (reply.Status == 503) {
             EXPECT_EQ(reply.Header("Retry-After"), "1") << addresses << " addresses, request " << asked;
-        else
+        } else {
             EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
+        }
         EXPECT_LT(took.count(), bound.Ms()) << addresses << " addresses, request " << asked;
         ++asked;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
