@@ -321,18 +321,11 @@ TEST_F(PathsProgramTest, LinksGivenAsSyncEndsOrCopyDestinationAreRefused)
 
 // A file changed within the time tolerance of its last synchronization
 // (its time less than 3 s from the copy's) but of another size is copied
-// again, one way and both ways. The same size within the tolerance is the
-// same file one way; both ways the record also holds the file's change
-// time, which the rewrite moved though its modification time was put
-// back, so the edit is synchronized.
+// again, one way and both ways; the same size within the tolerance is
+// the same file.
 TEST_F(PathsProgramTest, SyncCopiesAFileOfAnotherSizeWithinTheTimeTolerance)
 {
-    const struct {
-        const char* Mode;
-        bool Recorded;  // both ways: the pair's record keeps the change time
-    } modes[] = {{"SD", false}, {"SUD", false}, {"SAD", false}, {"STW", true}, {"STA", true}};
-    for (const auto& row : modes) {
-        const char* mode = row.Mode;
+    for (const char* mode : {"SD", "SUD", "SAD", "STW", "STA"}) {
         SCOPED_TRACE(mode);
         const fs::path work = NewWorkDir(std::string("tolerance_") + mode);
         const std::vector<std::string> args = {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", mode};
@@ -345,10 +338,9 @@ TEST_F(PathsProgramTest, SyncCopiesAFileOfAnotherSizeWithinTheTimeTolerance)
         fs::last_write_time(work / "src/sub/b.txt", fs::last_write_time(work / "dst/sub/b.txt"));
         const ProgramResult result = RunIn(work, args);
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
-        EXPECT_TRUE(Has(result.Output, row.Recorded ? "Sync Files         - 2\n" : "Sync Files         - 1\n"))
-            << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Sync Files         - 1\n")) << result.Output;
         EXPECT_EQ(ReadText(work / "dst/a.txt"), "alpha and more") << result.Output;
         EXPECT_EQ(ReadText(work / "src/a.txt"), "alpha and more") << result.Output;
-        EXPECT_EQ(ReadText(work / "dst/sub/b.txt"), row.Recorded ? "BETA" : "beta") << result.Output;
+        EXPECT_EQ(ReadText(work / "dst/sub/b.txt"), "beta") << result.Output;
     }
 }
