@@ -73,8 +73,7 @@ int TRV_HbkHashRunner::ProcessHash(TRV_HbkContext* context, TRV_HashOperation* o
         }
         const TRV_HashOperation* settings = manager->GetHashOperation();
         if (settings->GetSaveReport()) {
-            uint32_t error = 0;
-            if (!report->Export(settings->GetReportFile(), settings->GetReportType(), 5, &error))
+            if (!manager->SaveReport())
                 result = 0;
         } else {
             uint32_t saved = 0;

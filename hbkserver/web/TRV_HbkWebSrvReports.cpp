@@ -36,6 +36,7 @@
 #include "reportstore/TRV_HbkReportUser.h"
 #include "reports/TRV_UserList.h"
 #include "reports/TRV_ReportKinds.h"
+#include "reports/TRV_ReportStoreGuard.h"
 #include "reports/TRV_UserInfo.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfPieChart.h"
@@ -1227,6 +1228,15 @@ int TRV_HbkWebSrv::DoSaveAnalysisReport(TRV_HbkReportView* view, uint32_t type, 
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::%s: Cannot close PDF chart", member);
             return 0;
         }
+    }
+    const TRV_ReportStoreGuard store = [&] {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        return TRV_ReportStoreGuard(m_UserConfig);
+    }();
+    std::string refusal;
+    if (!store.Allows(path, &refusal)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", refusal.c_str());
+        return 0;
     }
     uint32_t error = 0;
     if (!document.Save(path, &error)) {

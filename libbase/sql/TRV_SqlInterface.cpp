@@ -296,6 +296,11 @@ std::string GetInfoText(SQLHDBC dbc, SQLUSMALLINT info)
 
 }  // namespace
 
+std::string TRV_SqlInterface::GetSqliteFile(const std::string& connection)
+{
+    return SqliteDatabaseFile(connection);
+}
+
 struct TRV_SqlInterface::Parameter {
     int Kind = kNull;
     std::string Text;

@@ -71,6 +71,9 @@ public:
     // text") in errorText. An open connection is closed first.
     virtual int Connect(const char* dataSource, const char* user, const char* password,
                          char* errorText, uint32_t capacity);
+    // The SQLite database file a connection string names: "" for another
+    // driver, a database in memory or a "file:" URI.
+    static std::string GetSqliteFile(const std::string& connection);
 
     // Connects the other interface (not this one) to this one's data source
     // with the same user name and password, as this one's last successful

@@ -8,7 +8,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "reports/TRV_ReportStoreGuard.h"
 #include "settings/actions/TRV_ReportAction.h"
 
 template <typename Reporter, typename... Args>
@@ -115,10 +119,19 @@ int TRV_HbkSaveOwnFile(Report* report, const char* fileName, uint32_t format, ui
 
 // A stored report into a file of a format: its own file for the native
 // format, every other format through the report's Export and its writers.
+// Never a file of the user's report store (TRV_ReportStoreGuard, reported,
+// TRV_ERR_CANNOT_CREATE).
 template <typename Report>
 int TRV_HbkWriteReportFile(Report* report, const char* fileName, uint32_t format, uint32_t exportMode,
                            uint32_t* error)
 {
+    std::string refusal;
+    if (!TRV_ReportStoreGuard(report->GetUserConfig()).Allows(fileName, &refusal)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", refusal.c_str());
+        if (error)
+            *error = TRV_ERR_CANNOT_CREATE;
+        return 0;
+    }
     const int saved = TRV_HbkSaveOwnFile(report, fileName, format, error);
     return saved >= 0 ? saved : report->Export(fileName, format, exportMode, error);
 }

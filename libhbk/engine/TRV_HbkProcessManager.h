@@ -256,6 +256,14 @@ public:
 
     uint32_t GetProcessStatus() const { return m_ProcessStatus.load(); }
     void SetProcessStatus(uint32_t status) { m_ProcessStatus.store(status); }
+    // A completed run one of whose result steps failed (its report file,
+    // a result action; the reason is logged): completed with errors. Any
+    // other status stays.
+    void SetCompletedWithErrors()
+    {
+        uint32_t completed = TRV_STATUS_COMPLETED;
+        m_ProcessStatus.compare_exchange_strong(completed, TRV_STATUS_COMPLETED_WITH_ERRORS);
+    }
     // A copy of the status text, safe while the engine thread rewrites it.
     std::string GetStatusString() const
     {

@@ -16,20 +16,25 @@
 #include "engine/TRV_HbkReporterJob.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlUserSource.h"
+#include "reports/TRV_ReportStoreGuard.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 
 constexpr const char* TRV_HBK_TEXT_REPORT_IN_DATABASE = "This report is already in the database.";
 
 // Writes the report into the file of target (see TRV_HbkBuildReportFileName,
 // kind is the "<kind>" of a generated name) in the format and mode without
-// compression or filter. 1 when the reporter finished with success.
+// compression or filter; never over a file of the user's report store
+// (TRV_ReportStoreGuard). 1 when the reporter finished with success.
 template <class Reporter, class Configure>
-int TRV_HbkSaveReportFile(const TRV_HbkProcessManager& manager, typename Reporter::ReportType* report,
+int TRV_HbkSaveReportFile(TRV_HbkProcessManager& manager, typename Reporter::ReportType* report,
                           uint32_t format, uint32_t mode, const char* target, const char* kind, Configure configure)
 {
     char fileName[TRV_MAX_PATH];
     int generated = 0;
     if (!TRV_HbkBuildReportFileName(format, kind, target, &generated, fileName, sizeof(fileName)))
+        return 0;
+    // Never a file of the report store: refused in the run's process log.
+    if (!TRV_ReportStoreGuard(manager.GetUserConfig()).Check(fileName, manager.GetProcessLog()))
         return 0;
     Reporter reporter(manager.GetConfig(), manager.GetUserConfig(), manager.GetProfile());
     reporter.SetCompress(0);
@@ -78,7 +83,7 @@ int TRV_HbkSaveReportToDatabase(const TRV_HbkProcessManager& manager, typename R
 
 // Without writer settings of the engine's own.
 template <class Reporter>
-int TRV_HbkSaveReportFile(const TRV_HbkProcessManager& manager, typename Reporter::ReportType* report,
+int TRV_HbkSaveReportFile(TRV_HbkProcessManager& manager, typename Reporter::ReportType* report,
                           uint32_t format, uint32_t mode, const char* target, const char* kind)
 {
     return TRV_HbkSaveReportFile<Reporter>(manager, report, format, mode, target, kind, [](Reporter&) {});

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -39,6 +40,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reports/TRV_ReportFormats.h"
+#include "reports/TRV_ReportStoreGuard.h"
 #include "reportstore/TRV_ReportFilePattern.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_String.h"
@@ -104,11 +106,19 @@ public:
 
     // ---- starting, stopping and waiting
     // Writes the report into the file in the format and mode. 0 when the
-    // job is refused (busy) or the thread cannot start.
+    // job is refused (busy), the file is one of the user's report store
+    // (TRV_ReportStoreGuard, reported) or the thread cannot start.
     int StartExport(Report* report, uint32_t format, uint32_t mode, const char* fileName)
     {
         if (!Prepare(report, format, mode, Texts().BusyExport))
             return 0;
+        std::string refusal;
+        if (!TRV_ReportStoreGuard(m_UserConfig).Allows(fileName, &refusal)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", refusal.c_str());
+            SetStatusString(refusal.c_str());
+            m_ProcessStatus = TRV_HBK_REPORTER_FAILED;
+            return 0;
+        }
         TRV_StrnCpy(m_FileName, fileName ? fileName : "", sizeof(m_FileName));
         SetExportTexts();
         return Start(Texts().ExportThread, Texts().NoExportThread);

@@ -19,6 +19,7 @@
 #include "process/TRV_CommandLine.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlUserSource.h"
+#include "reports/TRV_ReportStoreGuard.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/actions/TRV_ActionCtrl.h"
@@ -219,7 +220,14 @@ int TRV_FimActionCtrl::BuildReportFile(uint32_t format, const char* destination,
                    root.c_str(), normalized);
         return 0;
     }
-    return TRV_HbkBuildReportFileName(format, TRV_FIM_REPORT_FILE_KIND, target.c_str(), generated, buffer, size);
+    if (!TRV_HbkBuildReportFileName(format, TRV_FIM_REPORT_FILE_KIND, target.c_str(), generated, buffer, size))
+        return 0;
+    std::string refusal;
+    if (!TRV_ReportStoreGuard(m_UserConfig).Allows(buffer, &refusal)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", refusal.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 int TRV_FimActionCtrl::SaveReport(TRV_FimReport* report, uint32_t format, const char* destination,

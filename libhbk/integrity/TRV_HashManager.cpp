@@ -14,6 +14,7 @@
 #include "engine/TRV_HbkTaskWorkers.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
+#include "reports/TRV_ReportStoreGuard.h"
 #include "settings/TRV_FimOperation.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -343,6 +344,14 @@ int TRV_HashManager::GetStatusValue(uint32_t index, char* buffer, uint32_t size)
 const char* TRV_HashManager::GetStatusIcon(uint32_t index)
 {
     return index < kStatusTable.GetCount() ? kStatusTable.GetIcon(index) : "ask_16px.png";
+}
+
+int TRV_HashManager::SaveReport()
+{
+    if (!TRV_ReportStoreGuard(GetUserConfig()).Check(m_Operation.GetReportFile(), &m_ProcessLog))
+        return 0;
+    uint32_t error = 0;
+    return m_Report.Export(m_Operation.GetReportFile(), m_Operation.GetReportType(), 5, &error);
 }
 
 int TRV_HashManager::SaveState(const char* path)

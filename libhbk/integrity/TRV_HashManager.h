@@ -76,6 +76,10 @@ public:
 
     TRV_HashReport* GetHashReport() { return &m_Report; }
     const TRV_HashOperation* GetHashOperation() const { return &m_Operation; }
+    // The run's own report (the settings' report file and type), never over
+    // a file of the user's report store (TRV_ReportStoreGuard, reported).
+    // 1 when written.
+    int SaveReport();
     // The inputs of the run, for the report's stamp.
     const TRV_Operation* GetStampOperation() const { return &m_Stamp; }
     TRV_FileScanner* GetFileScanner() { return &m_FileScanner; }

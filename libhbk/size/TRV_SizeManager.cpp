@@ -480,8 +480,8 @@ int TRV_SizeManager::AddReport(TRV_HbkReportManager* reportManager, uint32_t* re
     }
     const uint32_t status = GetProcessStatus();
     if ((status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) &&
-        m_SizeOperation.GetReportActions()->Count())
-        ExecuteReportActions(reportManager, id, stopEvent);
+        m_SizeOperation.GetReportActions()->Count() && !ExecuteReportActions(reportManager, id, stopEvent))
+        SetCompletedWithErrors();
     if (reportId)
         *reportId = id;
     return 1;

@@ -10,6 +10,7 @@
 #include "fs/TRV_Path.h"
 #include "logs/TRV_ProcessLog.h"
 #include "process/TRV_Process.h"
+#include "reports/TRV_ReportStoreGuard.h"
 #include "settings/actions/TRV_ActionMail.h"
 #include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskManager.h"
@@ -73,6 +74,12 @@ int TRV_TaskActionCtrl::CheckReportFile(const char* path)
     const std::string given = path ? path : "";
     if (root.empty()) {
         RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(), "Report actions need the report directory of the server");
+        return 0;
+    }
+    // Never a file of the report store, whatever the path it is reached by.
+    TRV_TaskManager* manager = m_Task ? m_Task->GetTaskManager() : nullptr;
+    if (!TRV_ReportStoreGuard(manager ? manager->GetUserConfig() : nullptr).Allows(given.c_str())) {
+        RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(), TRV_MSG_REPORT_STORE_FILE);
         return 0;
     }
     const std::string canonicalRoot = ResolvedPath(root.c_str());

@@ -6,7 +6,8 @@
 // each shows in its task's status text.
 //
 // Report actions write only inside the report directory of the server's
-// user configuration; a custom command that cannot start or ends with a
+// user configuration, never over a file of its report store
+// (TRV_ReportStoreGuard); a custom command that cannot start or ends with a
 // non-zero code, and a report file refused, are recorded in the task's
 // process log.
 //

@@ -83,13 +83,14 @@ int TRV_TaskManager::DoStopSearchTask(TRV_Task* task, int cancel)
     const uint32_t count = engine->GetResultCount();
     int result = 1;
     if (!cancel) {
-        if (count > 0 && settings->GetSaveReport())
-            engine->SaveReport();
+        // The results stand when their report file or an action fails.
+        if (count > 0 && settings->GetSaveReport() && !engine->SaveReport())
+            engine->SetCompletedWithErrors();
         if (settings->GetTriggeredActions(count)) {
             TRV_SearchActionsCtrl actions(m_Config, m_UserConfig, m_Profile, engine->GetActionCtrl());
             uint32_t userCommands = 0;
             if (!actions.StartProcess() || !actions.ExecuteActions(engine, &userCommands)) {
-                engine->SetProcessStatus(TRV_STATUS_FAILED);
+                engine->SetCompletedWithErrors();
                 result = 0;
             } else {
                 task->SetStartedCommands(userCommands > 0 ? 1 : 0);
@@ -117,8 +118,11 @@ int TRV_TaskManager::DoStopClassifyTask(TRV_Task* task, int cancel)
     TRV_ClsOperation* settings = engine->GetClsOperation();
     const uint32_t files = engine->GetTotalFiles();
     int result = 1;
-    if (!cancel && settings->GetProcessMode() == 0 && files > 0 && settings->GetSaveReport())
+    if (!cancel && settings->GetProcessMode() == 0 && files > 0 && settings->GetSaveReport()) {
         result = engine->SaveReport();
+        if (!result)
+            engine->SetCompletedWithErrors();
+    }
     task->SetShowResults(settings->GetProcessMode() == 0 && files > 0 ? 1 : 0);
     task->SetResultCount(files);
     if (m_UserConfig) {
@@ -141,7 +145,7 @@ int TRV_TaskManager::DoStopAnalyzeTask(TRV_Task* task, int cancel)
         TRV_SizeActionCtrl actions(m_Config, m_UserConfig, m_Profile);
         uint32_t userCommands = 0;
         if (!actions.ExecuteActions(report, engine->GetActionCtrl(), &userCommands)) {
-            engine->SetProcessStatus(TRV_STATUS_FAILED);
+            engine->SetCompletedWithErrors();
             result = 0;
         }
         task->SetStartedCommands(userCommands > 0 ? 1 : 0);
@@ -165,8 +169,8 @@ int TRV_TaskManager::DoStopDuplicatesTask(TRV_Task* task, int cancel)
     TRV_DupReport* report = engine->GetDupReport();
     int result = 1;
     if (!cancel) {
-        if (report->GetSetCount() && settings->GetSaveReport())
-            engine->SaveReport();
+        if (report->GetSetCount() && settings->GetSaveReport() && !engine->SaveReport())
+            engine->SetCompletedWithErrors();
         if (settings->GetActionCount() > 0) {
             TRV_DupAnalyzer analyzer(m_Config, m_UserConfig, m_Profile);
             analyzer.AnalyzeDuplicates(settings, report);
@@ -642,11 +646,8 @@ int TRV_TaskManager::DoStopHashTask(TRV_Task* task, int /*cancel*/)
     if (!engine)
         return 0;
     const TRV_HashOperation* settings = engine->GetHashOperation();
-    if (settings->GetSaveReport()) {
-        uint32_t error = 0;
-        if (!engine->GetHashReport()->Export(settings->GetReportFile(), settings->GetReportType(), 5, &error))
-            return 0;
-    }
+    if (settings->GetSaveReport() && !engine->SaveReport())
+        engine->SetCompletedWithErrors();
     task->SetShowResults(1);
     return 1;
 }

@@ -10,7 +10,9 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 
-std::string TRV_SqlDataSource::Get(const TRV_HbkConfigUser* userConfig)
+namespace {
+
+std::string Source(const TRV_HbkConfigUser* userConfig, bool create)
 {
     const char* configured = userConfig ? userConfig->GetOdbcDataSource() : nullptr;
     if (configured && *configured)
@@ -25,11 +27,24 @@ std::string TRV_SqlDataSource::Get(const TRV_HbkConfigUser* userConfig)
         snprintf(directory, sizeof(directory), "%s", state);
     else if (!TRV_GetUserAppConfDir(directory, sizeof(directory)))
         return std::string();
-    TRV_CreateDirectory(directory);
+    if (create)
+        TRV_CreateDirectory(directory);
     char path[TRV_MAX_PATH];
     if (!TRV_PathJoin(directory, TRV_SQL_DEFAULT_DATABASE, path, sizeof(path)))
         return std::string();
     return std::string("Driver=SQLite3;Database=") + path;
+}
+
+}  // namespace
+
+std::string TRV_SqlDataSource::Get(const TRV_HbkConfigUser* userConfig)
+{
+    return Source(userConfig, true);
+}
+
+std::string TRV_SqlDataSource::Find(const TRV_HbkConfigUser* userConfig)
+{
+    return Source(userConfig, false);
 }
 
 int TRV_SqlDataSource::IsSwitchedOff(const TRV_HbkConfigUser* userConfig)

@@ -23,6 +23,8 @@ public:
     // The connection string; empty when no directory can be had. The
     // embedded database's directory is made when missing.
     static std::string Get(const TRV_HbkConfigUser* userConfig);
+    // The same without making any directory.
+    static std::string Find(const TRV_HbkConfigUser* userConfig);
     // 1 when the user named a data source but switched the ODBC interface
     // off: then no report database is used.
     static int IsSwitchedOff(const TRV_HbkConfigUser* userConfig);

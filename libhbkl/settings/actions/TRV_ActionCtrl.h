@@ -76,8 +76,10 @@ public:
     }
     // 1 when a report action may write its file at the path: on a host with
     // a report directory only a path inside it (its canonical form, no
-    // "..", no link leading out); otherwise 0, and the refusal is recorded
-    // as the failure of the action. Base: every path.
+    // "..", no link leading out) that is no file of the report store;
+    // otherwise 0, and the refusal is recorded as the failure of the
+    // action. Base: every path (the engines' reporters still refuse the
+    // store's files, TRV_HbkReporterJob).
     virtual int CheckReportFile(const char* path)
     {
         (void)path;
