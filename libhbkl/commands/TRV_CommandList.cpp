@@ -3,7 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <new>
 #include <string>
 #include <vector>
@@ -115,42 +117,97 @@ TRV_Field* RecordOf(const TRV_ConfigObj* list, uint32_t id)
 
 }  // namespace
 
-int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base)
+int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base, int* complete)
 {
+    if (complete)
+        *complete = 1;
     if (!onDisk)
         return 1;
-    // Their renames and deletions first, so that a name they freed and gave
-    // to another command is free here too.
+    // Their deletions first, so that a name they freed and gave to another
+    // command is free here too.
     for (Node* node = GetHead(); node;) {
         Node* next = node->m_Next;
         const uint32_t id = node->m_Item->GetId();
-        const TRV_Field* theirs = RecordOf(onDisk, id);
         TRV_Field* known = RecordOf(base, id);
-        if (!theirs) {
-            // Gone from the file while this program knew it: another
-            // program deleted it (its command file went with it).
-            if (known) {
-                base->DeleteField(known->GetName());
-                TRV_CommandInfo* info = node->m_Item;
-                DeleteListItem(node);
-                delete info;
-                ++m_CommandsStatus;
-            }
-        } else if (known && strcmp(theirs->GetName(), node->m_Item->GetName()) != 0 &&
-                   strcmp(known->GetName(), node->m_Item->GetName()) == 0) {
-            // Renamed by another program while this one kept the name it
-            // knew: the file's name is the command's.
-            const std::string name = theirs->GetName();
-            Node* holder = GetListItem(name.c_str());
-            if (!holder || holder == node) {
-                node->m_Item->SetName(name.c_str());
-                node->SetName(name.c_str());
-                if (!base->IsFieldExists(name.c_str()))
-                    known->SetName(name.c_str());
-                ++m_CommandsStatus;
-            }
+        // Gone from the file while this program knew it: another program
+        // deleted it (its command file went with it).
+        if (known && !RecordOf(onDisk, id)) {
+            base->DeleteField(known->GetName());
+            TRV_CommandInfo* info = node->m_Item;
+            DeleteListItem(node);
+            delete info;
+            ++m_CommandsStatus;
         }
         node = next;
+    }
+    // Their renames as a whole: the name the file gives each id this
+    // program knew under the name it still has. So swaps and cycles, taken
+    // in after any step, leave every id under the file's name.
+    struct Rename {
+        Node* Record;
+        TRV_Field* Known;
+        std::string Name;
+        bool Applied;
+    };
+    std::vector<Rename> renames;
+    for (Node* node = GetHead(); node; node = node->m_Next) {
+        const uint32_t id = node->m_Item->GetId();
+        const TRV_Field* theirs = RecordOf(onDisk, id);
+        TRV_Field* known = RecordOf(base, id);
+        if (theirs && known && strcmp(theirs->GetName(), node->m_Item->GetName()) != 0 &&
+            strcmp(known->GetName(), node->m_Item->GetName()) == 0)
+            renames.push_back({node, known, theirs->GetName(), true});
+    }
+    // A new name that a record keeping its own name holds (one this program
+    // renamed or added and has not saved yet) waits, and so does a rename
+    // onto the name that record then keeps: taken in at a later look.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        std::set<std::string> kept;
+        std::map<std::string, int> wanted;
+        for (Node* node = GetHead(); node; node = node->m_Next) {
+            bool renamed = false;
+            for (const Rename& rename : renames)
+                renamed = renamed || (rename.Applied && rename.Record == node);
+            if (!renamed)
+                kept.insert(node->m_Item->GetName());
+        }
+        for (const Rename& rename : renames)
+            if (rename.Applied)
+                ++wanted[rename.Name];
+        for (Rename& rename : renames) {
+            if (rename.Applied && (kept.count(rename.Name) || wanted[rename.Name] > 1)) {
+                rename.Applied = false;
+                dropped = true;
+                if (complete)
+                    *complete = 0;
+            }
+        }
+    }
+    // The base records of the renamed ids take their new names through
+    // names no record has, so that no two hold one name on the way.
+    std::set<std::string> baseKept;
+    for (const TRV_Field* field = base ? base->GetFieldList()->GetHead() : nullptr; field; field = field->GetNext()) {
+        bool renamed = false;
+        for (const Rename& rename : renames)
+            renamed = renamed || (rename.Applied && rename.Known == field);
+        if (!renamed && field->GetName())
+            baseKept.insert(field->GetName());
+    }
+    std::vector<std::string> oldNames;
+    for (Rename& rename : renames) {
+        oldNames.push_back(rename.Known->GetName());
+        if (rename.Applied)
+            rename.Known->SetName(("\x01" + std::to_string(rename.Record->m_Item->GetId())).c_str());
+    }
+    for (size_t i = 0; i < renames.size(); ++i) {
+        Rename& rename = renames[i];
+        if (!rename.Applied)
+            continue;
+        rename.Known->SetName(baseKept.count(rename.Name) ? oldNames[i].c_str() : rename.Name.c_str());
+        rename.Record->m_Item->SetName(rename.Name.c_str());
+        rename.Record->SetName(rename.Name.c_str());
+        ++m_CommandsStatus;
     }
     // Their additions: a record whose id is new here and that this program
     // did not know (one it knew and no longer lists it removed itself).

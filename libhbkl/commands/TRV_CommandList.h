@@ -47,14 +47,19 @@ public:
     //     goes from this list and from base;
     //   - a record the file holds under another name than base, while this
     //     list keeps base's name, was renamed: it takes the file's name, here
-    //     and in base (unless this list gives that name to another record);
-    //     a rename of this program not saved yet stays;
+    //     and in base. The new names of every id are decided at once, then
+    //     the records renamed, so that swaps and cycles of names take in
+    //     whole. A rename of this program not saved yet stays; a rename onto
+    //     a name such a record keeps waits (*complete 0), and so does one
+    //     onto the name that waiting record keeps;
     //   - a record whose id is new here and that base does not hold was
     //     added: it goes at the end (not when its name is taken here), and
     //     into base; NextCommandId ends above it.
     // A record of this list the file and base both lack (not saved yet)
     // stays. 1 (nothing for a null onDisk), 0 when a record cannot be made.
-    int TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base);
+    // *complete, when given, is 1 when every change of the file was taken
+    // in, 0 when a rename waits.
+    int TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base, int* complete = nullptr);
 
     // Exact, case-sensitive look-ups; the first match wins.
     int IsCommandExists(const char* name) const;

@@ -1053,10 +1053,15 @@ int TRV_HbkConfigUser::TakeInFileChanges()
     TRV_ConfigObj theirs(TRV_HBK_USER_CONFIG_ROOT, nullptr);
     if (!ReadConfigImage(m_ConfigFileName, &theirs))
         return 1;
-    // A file replaced after the look is read again at the next call.
-    memcpy(m_TakenStamp, stamp, sizeof(stamp));
     TRV_ConfigObj* base = m_HasSavedImage ? m_SavedImage.GetConfigObj("CommandList") : nullptr;
-    return m_CommandList.TakeInChanges(theirs.GetConfigObj("CommandList"), base);
+    int complete = 0;
+    const int result = m_CommandList.TakeInChanges(theirs.GetConfigObj("CommandList"), base, &complete);
+    // The stamp is taken once every change of that file is in: a file
+    // replaced after the look, or a change that waits, is read again at the
+    // next call.
+    if (result && complete)
+        memcpy(m_TakenStamp, stamp, sizeof(stamp));
+    return result;
 }
 
 int TRV_HbkConfigUser::SaveConfig()

@@ -1197,6 +1197,89 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
     oneFilePerEntry("at the end", true);
 }
 
+// Two commands swapped in three steps through a free name by another
+// program while the server runs: the utility's renames with the server
+// looking after each (any request makes it look) or only at the end, and
+// the utility's first rename looked at before the other two land in one
+// save of the file. Each name then runs its own definition on both sides,
+// and the free name is no command on either.
+TEST_F(HbkServerCommands, ASwapByAnotherProgramLeavesEachNameItsDefinitionOnTheServer)
+{
+    const std::string three = m_Places.Dir().Path() + "/three";
+    const std::string one = m_Places.Dir().Path() + "/one";
+    std::filesystem::create_directories(three);
+    std::filesystem::create_directories(one);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(three + "/" + name) << name;
+    std::ofstream(one + "/only.txt") << "only";
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    auto local = [&](std::vector<std::string> args) {
+        ProgramRun run;
+        run.Args = std::move(args);
+        run.Env = m_Places.Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    };
+    enum class Look { EachStep, AtTheEnd, FirstThenOneSave };
+    const struct {
+        const char* Name;
+        Look When;
+        const char* Prefix;
+    } rows[] = {{"the server looks after each step", Look::EachStep, "A"},
+                {"the server looks at the end", Look::AtTheEnd, "B"},
+                {"the server looks after the first step, the other two land in one save", Look::FirstThenOneSave, "C"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string a = std::string(row.Prefix) + "1";
+        const std::string b = std::string(row.Prefix) + "2";
+        const std::string free = std::string(row.Prefix) + "t";
+        for (const auto& [name, tree] : {std::pair{a, three}, std::pair{b, one}}) {
+            const std::string xml = m_Places.Dir().WriteFile(
+                name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='" + name +
+                                   "'>\n  <inputs mode='SAVED-LIST'><dir>" + tree + "</dir></inputs>\n</analyze>\n");
+            ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0) << name;
+        }
+        ASSERT_NE(Harbrook({"-server_execute", a, "-wait"}).Output.find("Files: 3\n"), std::string::npos);
+        const std::pair<std::string, std::string> steps[] = {{a, free}, {b, a}, {free, b}};
+        for (const auto& [from, to] : steps) {
+            if (row.When == Look::FirstThenOneSave && from != a)
+                break;
+            const ProgramResult renamed = local({"-rename_command", from, "-to", to});
+            ASSERT_EQ(renamed.ExitCode, 0) << from << " -> " << to << "\n" << renamed.Output;
+            if (row.When != Look::AtTheEnd) {
+                EXPECT_EQ(Harbrook({"-server_show_commands"}).ExitCode, 0);
+            }
+        }
+        if (row.When == Look::FirstThenOneSave) {
+            // The other two renames of the file's list, written at once.
+            m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
+                TRV_CommandList* list = user->GetCommandList();
+                for (const auto& [from, to] : {steps[1], steps[2]}) {
+                    TRV_CommandInfo* info = nullptr;
+                    ASSERT_EQ(list->GetCommandInfo(from.c_str(), &info), 1) << from;
+                    list->GetListItem(from.c_str())->SetName(to.c_str());
+                    info->SetName(to.c_str());
+                }
+            });
+        }
+        const struct {
+            std::string Name;
+            int ExitCode;
+            std::string Files;
+        } uses[] = {{a, 0, "Files: 1\n"}, {b, 0, "Files: 3\n"}, {free, 1, ""}};
+        for (const auto& use : uses) {
+            const ProgramResult served = Harbrook({"-server_execute", use.Name, "-wait"});
+            EXPECT_EQ(served.ExitCode, use.ExitCode) << use.Name << "\n" << served.Output;
+            const ProgramResult ran = local({"-execute", use.Name});
+            EXPECT_EQ(ran.ExitCode, use.ExitCode) << use.Name << "\n" << ran.Output;
+            if (!use.Files.empty()) {
+                EXPECT_NE(served.Output.find(use.Files), std::string::npos) << use.Name << "\n" << served.Output;
+                EXPECT_NE(ran.Output.find(use.Files), std::string::npos) << use.Name << "\n" << ran.Output;
+            }
+        }
+    }
+}
+
 // A refusal reaches the user who asked with the server's reason, whichever
 // option asks: in read-only mode each changing option names the mode, and an
 // import of a name the server holds names the duplicate.

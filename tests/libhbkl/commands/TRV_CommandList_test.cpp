@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,147 @@ TEST_F(CommandListTest, UnreadableRecordFailsTheList)
     stored.AddConfigObj("Broken")->AddField("Name", "Broken", 1);  // no "Id", no "Type"
     EXPECT_EQ(m_User.GetCommandList()->Deserialize(&stored), 0);
     EXPECT_EQ(m_User.GetCommandList()->Count(), 1u);
+}
+
+// Another program's renames and deletions, taken in after each of its
+// steps, after its first and at the end, or only at the end, leave every id under the name the other
+// program's list gives it: swaps and cycles through a free name, a name
+// passed on, a deletion that frees a name. So a name always means the one
+// command file (the id) it means in the file. The base, the list as this
+// program last read it, follows; a later look with the same file changes
+// nothing.
+TEST_F(CommandListTest, AnotherProgramsRenamesAreTakenInAsAWhole)
+{
+    // A step of the other program: rename From to To, or delete From (To
+    // empty).
+    struct Step {
+        const char* From;
+        const char* To;
+    };
+    struct Row {
+        const char* Name;
+        std::vector<Step> Steps;
+    };
+    const Row rows[] = {
+        {"a name passed on in two steps", {{"C1", "Cx"}, {"C2", "C1"}}},
+        {"a swap in two steps through a deleted name", {{"C3", ""}, {"C1", "C3"}, {"C2", "C1"}}},
+        {"a swap in three steps", {{"C1", "Ct"}, {"C2", "C1"}, {"Ct", "C2"}}},
+        {"a three-cycle", {{"C1", "Ct"}, {"C3", "C1"}, {"C2", "C3"}, {"Ct", "C2"}}},
+        {"a rename and a delete", {{"C2", ""}, {"C1", "C2"}}},
+        {"a rename of a renamed command, then its delete", {{"C1", "Cx"}, {"C2", "C1"}, {"Cx", ""}}},
+    };
+    const std::map<std::string, uint32_t> initial = {{"C1", 1}, {"C2", 2}, {"C3", 3}};
+    auto stored = [](const std::map<uint32_t, std::string>& names) {
+        TRV_ConfigObj list("CommandList", nullptr);
+        for (const auto& [id, name] : names) {
+            TRV_CommandInfo info;
+            info.SetName(name.c_str());
+            info.SetId(id);
+            info.SetType(TRV_CMD_SEARCH);
+            info.Serialize(list.AddConfigObj(name.c_str()));
+        }
+        return list;
+    };
+    auto namesOf = [](const TRV_CommandList& list) {
+        std::map<uint32_t, std::string> names;
+        for (auto* node = list.GetHead(); node; node = node->m_Next) {
+            EXPECT_STREQ(node->m_Name, node->m_Item->GetName());
+            names[node->m_Item->GetId()] = node->m_Item->GetName();
+        }
+        return names;
+    };
+    int rowsRun = 0;
+    for (const Row& row : rows) {
+        // Taken in after every step (0), after the first and then at the
+        // end (1), only at the end (2).
+        for (const int mode : {0, 1, 2}) {
+            const char* const when[] = {", taken in after each step", ", taken in after the first step and at the end",
+                                        ", taken in at the end"};
+            SCOPED_TRACE(std::string(row.Name) + when[mode]);
+            std::map<uint32_t, std::string> theirs;
+            for (const auto& [name, id] : initial)
+                theirs[id] = name;
+            TRV_CommandList mine(&m_User);
+            TRV_ConfigObj first = stored(theirs);
+            ASSERT_EQ(mine.Deserialize(&first), 1);
+            TRV_ConfigObj base = stored(theirs);
+            auto takeIn = [&] {
+                TRV_ConfigObj file = stored(theirs);
+                int complete = 0;
+                ASSERT_EQ(mine.TakeInChanges(&file, &base, &complete), 1);
+                EXPECT_EQ(complete, 1);
+                EXPECT_EQ(namesOf(mine), theirs);
+                // The base now names each id as the file does.
+                std::map<uint32_t, std::string> known;
+                for (const TRV_Field* field = base.GetFieldList()->GetHead(); field; field = field->GetNext()) {
+                    uint32_t id = TRV_NO_ID;
+                    ASSERT_EQ(static_cast<const TRV_ConfigObj*>(field)->GetField("Id", &id), 1);
+                    known[id] = field->GetName();
+                }
+                EXPECT_EQ(known, theirs);
+                // Nothing more to take in.
+                const uint32_t status = mine.GetCommandsStatus();
+                ASSERT_EQ(mine.TakeInChanges(&file, &base, &complete), 1);
+                EXPECT_EQ(mine.GetCommandsStatus(), status);
+            };
+            for (const Step& step : row.Steps) {
+                uint32_t id = TRV_NO_ID;
+                for (const auto& [held, name] : theirs)
+                    if (name == step.From)
+                        id = held;
+                ASSERT_NE(id, TRV_NO_ID) << step.From;
+                if (*step.To)
+                    theirs[id] = step.To;
+                else
+                    theirs.erase(id);
+                if (mode == 0 || (mode == 1 && &step == &row.Steps.front()))
+                    takeIn();
+            }
+            if (mode != 0)
+                takeIn();
+            ++rowsRun;
+        }
+    }
+    EXPECT_EQ(rowsRun, 18);
+}
+
+// A rename onto a name that a record of this program keeps (renamed here and
+// not saved yet) waits, with the rename onto the name that record then
+// keeps; once this program's record is gone, a later look takes both in.
+TEST_F(CommandListTest, ARenameOntoANameThisProgramKeepsWaits)
+{
+    TRV_ConfigObj first = Stored({{"C1", 1}, {"C2", 2}, {"Mine", 3}});
+    TRV_CommandList mine(&m_User);
+    ASSERT_EQ(mine.Deserialize(&first), 1);
+    TRV_ConfigObj base = Stored({{"C1", 1}, {"C2", 2}, {"Mine", 3}});
+    // This program renamed 3 to "Cx" and has not saved; the other renamed 1
+    // to "Cx" and 2 to "C1".
+    TRV_CommandInfo* three = nullptr;
+    ASSERT_EQ(mine.GetCommandInfo(3, &three), 1);
+    three->SetName("Cx");
+    mine.GetListItem("Mine")->SetName("Cx");
+    TRV_ConfigObj file = Stored({{"Cx", 1}, {"C1", 2}, {"Mine", 3}});
+    int complete = 1;
+    ASSERT_EQ(mine.TakeInChanges(&file, &base, &complete), 1);
+    EXPECT_EQ(complete, 0);
+    TRV_CommandInfo* info = nullptr;
+    ASSERT_EQ(mine.GetCommandInfo(1, &info), 1);
+    EXPECT_STREQ(info->GetName(), "C1");
+    ASSERT_EQ(mine.GetCommandInfo(2, &info), 1);
+    EXPECT_STREQ(info->GetName(), "C2");
+    ASSERT_EQ(mine.GetCommandInfo(3, &info), 1);
+    EXPECT_STREQ(info->GetName(), "Cx");
+    // This program's record goes (deleted here and saved): both renames in.
+    mine.DeleteListItem(mine.GetListItem("Cx"));
+    delete three;
+    base.DeleteField("Mine");
+    TRV_ConfigObj later = Stored({{"Cx", 1}, {"C1", 2}});
+    ASSERT_EQ(mine.TakeInChanges(&later, &base, &complete), 1);
+    EXPECT_EQ(complete, 1);
+    ASSERT_EQ(mine.GetCommandInfo(1, &info), 1);
+    EXPECT_STREQ(info->GetName(), "Cx");
+    ASSERT_EQ(mine.GetCommandInfo(2, &info), 1);
+    EXPECT_STREQ(info->GetName(), "C1");
 }
 
 TEST_F(CommandListTest, CommandFilesLieInTheCommandsDirectory)
