@@ -23,6 +23,9 @@ constexpr uint64_t kCoarseWindow = 20000000ULL;
 std::string TRV_SyncPairState::BuildFileName(const char* dataDirectory, const char* commandName,
                                              const std::vector<std::pair<std::string, std::string>>& pairs)
 {
+    // Without a data directory there is no place for the record.
+    if (!dataDirectory || !*dataDirectory)
+        return std::string();
     std::string key = commandName ? commandName : "";
     for (const auto& pair : pairs) {
         key.push_back('\0');
@@ -36,7 +39,7 @@ std::string TRV_SyncPairState::BuildFileName(const char* dataDirectory, const ch
     if (!TRV_CalcBufferSignature(0, key.data(), key.size(), digest, &length) ||
         !TRV_FormatSignature(digest, length, text, sizeof(text)))
         return std::string();
-    return std::string(dataDirectory ? dataDirectory : "") + "/" + kStateDirectory + "/" + text + ".state";
+    return std::string(dataDirectory) + "/" + kStateDirectory + "/" + text + ".state";
 }
 
 std::string TRV_SyncPairState::Escape(const std::string& path)

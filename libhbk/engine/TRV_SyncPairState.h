@@ -52,10 +52,15 @@
 #include <utility>
 #include <vector>
 
+// The refusal of a run that keeps a record but has no data directory.
+constexpr const char* TRV_MSG_SYNC_STATE_NO_DATA_DIR =
+    "This synchronization keeps its record of the directories in the data directory, and none is set";
+
 class TRV_SyncPairState {
 public:
     // The state file's path for the command and its pairs under the data
-    // directory.
+    // directory; "" without a data directory (null or empty): such a run
+    // has no place for its record.
     static std::string BuildFileName(const char* dataDirectory, const char* commandName,
                                      const std::vector<std::pair<std::string, std::string>>& pairs);
 

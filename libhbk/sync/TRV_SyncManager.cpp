@@ -183,8 +183,8 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
                      ? 1
                      : 0;
     m_PlannedState = 0;
-    if (m_UseState)
-        LoadPairState();
+    if (m_UseState && !LoadPairState())
+        return 0;
     // Every mode: the temporaries a killed run of the pair left are told
     // from a user's files by what the runs recorded.
     {
@@ -196,17 +196,22 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
     return 1;
 }
 
-void TRV_SyncManager::LoadPairState()
+int TRV_SyncManager::LoadPairState()
 {
     TRV_HbkConfigUser* user = GetUserConfig();
     const std::string file = TRV_SyncPairState::BuildFileName(user ? user->GetDataDirectory() : "",
                                                               m_Operation.GetCommandName(), m_Pairs);
+    if (file.empty()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_MSG_SYNC_STATE_NO_DATA_DIR);
+        return 0;
+    }
     if (!m_PairState.Load(file, m_Pairs))
         TRV_REPORT(TRV_LEVEL_WARNING, "Cannot read the two-way synchronization state - %s", file.c_str());
     else if (m_PairState.IsForeign())
         TRV_REPORT(TRV_LEVEL_WARNING,
                    "The synchronization state found is not the record of these directories: a first run - %s",
                    file.c_str());
+    return 1;
 }
 
 std::vector<TRV_SyncManager::PlannedSeen> TRV_SyncManager::GetPlannedSeen()

@@ -283,7 +283,9 @@ private:
     bool KeepsDirTime(uint32_t destDirId);
     // Hands the restorer the pairs whose destination this run created.
     void KeepNewDestRootTimes();
-    void LoadPairState();
+    // 0 (reported) when the run has no data directory to keep its record
+    // in; a record that cannot be read is a first run (a warning).
+    int LoadPairState();
     void SavePairState();
     // A run that does not save the state writes the files it found changed
     // into the one read (TRV_SyncPairState::SaveMarks).

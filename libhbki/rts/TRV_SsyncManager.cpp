@@ -182,8 +182,13 @@ int TRV_SsyncManager::Init(const TRV_SsyncOperation* operation, const char* comm
         // The two-way state of this command, source and destination.
         const std::string remote = m_Dest.Host + ":" + std::to_string(m_Dest.Port) + ":" + m_DestRoot;
         const char* data = GetUserConfig() ? GetUserConfig()->GetDataDirectory() : "";
-        if (!m_State.Load(TRV_SyncPairState::BuildFileName(data, (std::string("ssync ") + commandName).c_str(),
-                                                           {{m_SourceRoot, remote}}))) {
+        const std::string key = std::string("ssync ") + commandName;
+        const std::string file = TRV_SyncPairState::BuildFileName(data, key.c_str(), {{m_SourceRoot, remote}});
+        if (file.empty()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_MSG_SYNC_STATE_NO_DATA_DIR);
+            return 0;
+        }
+        if (!m_State.Load(file)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the two-way state of the command - %s", commandName);
             return 0;
         }

@@ -30,6 +30,7 @@
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_CopyRoutines.h"
@@ -1462,16 +1463,43 @@ TEST(SyncTwoWayState, AnotherPairsStateIsNoRecord)
     };
     ASSERT_EQ(RunSync(&fixture, a1, b1, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
     ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
-    // A file only on B2, which pair 1's record lists.
-    WriteSyncFile(b2 + "/only-b.txt", "pair 2 only on B");
+    // A file only on B2 that is just what pair 1's record lists (its bytes
+    // and its time): taken for that record, it would look deleted on A2.
+    std::filesystem::copy_file(b1 + "/only-b.txt", b2 + "/only-b.txt");
+    std::filesystem::last_write_time(b2 + "/only-b.txt", std::filesystem::last_write_time(b1 + "/only-b.txt"));
     std::filesystem::copy_file(stateOf(a1, b1), stateOf(a2, b2), std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
-    EXPECT_EQ(SideHolds(b2 + "/only-b.txt"), "pair 2 only on B");
-    EXPECT_EQ(SideHolds(a2 + "/only-b.txt"), "pair 2 only on B");
+    EXPECT_EQ(SideHolds(b2 + "/only-b.txt"), "pair 1");
+    EXPECT_EQ(SideHolds(a2 + "/only-b.txt"), "pair 1");
     // Its own record now: a deletion on A2 goes across.
     std::filesystem::remove(a2 + "/only-b.txt");
     ASSERT_EQ(RunSync(&fixture, a2, b2, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
     EXPECT_EQ(SideHolds(b2 + "/only-b.txt"), "(none)");
+}
+
+// A run that keeps a record (both two-way modes, the one-way modes that
+// delete) and has no data directory has no place for it: it is refused
+// with the reason before it touches a file (its record would otherwise go
+// to "/sync" at the machine's root). One that keeps none runs.
+TEST(SyncTwoWayState, NoDataDirectoryNoRecordAndNoRun)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/f.txt", "from A");
+    EXPECT_EQ(TRV_SyncPairState::BuildFileName("", "Sync Test", {{a, b}}), "");
+    EXPECT_EQ(TRV_SyncPairState::BuildFileName(nullptr, "Sync Test", {{a, b}}), "");
+    for (const uint32_t mode : {TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA, TRV_SYNC_MODE_SD}) {
+        SCOPED_TRACE(mode);
+        SyncFixture fixture("");
+        ReportCapture capture;
+        EXPECT_EQ(RunSync(&fixture, a, b, mode), 1000u);
+        EXPECT_TRUE(capture.Contains(TRV_MSG_SYNC_STATE_NO_DATA_DIR));
+        EXPECT_EQ(SideHolds(b + "/f.txt"), "(none)");
+    }
+    SyncFixture fixture("");
+    EXPECT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_SAD), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(b + "/f.txt"), "from A");
 }
 
 // A state of an older kind names no roots: taken for no record, its first

@@ -31,6 +31,8 @@
 #include "support/TempDir.h"
 #include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "opdialogs/TRV_LogOptionsDlg.h"
@@ -375,10 +377,14 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
     EXPECT_TRUE(SameTrees(twin / "src", twin / "dst"));
 
     TRV_HbkConfig config(1);
+    // The run's record of the pair goes to a data directory of its own.
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&config, &params);
+    user.SetDataDirectory((mine / "data").c_str());
     TRV_SyncOperation operation(nullptr);
     operation.SetSourceDir((mine / "src").c_str());
     operation.SetDestDir((mine / "dst").c_str());
-    TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
+    TRV_SyncPreviewRun run(nullptr, &config, &user, nullptr);
     std::vector<std::string> shown;
     std::string status;
     bool syncEnabled = false;
@@ -438,13 +444,17 @@ struct GuiSyncPreviewOfATree : ::testing::Test {
     GuiSyncPreviewOfATree()
     {
         WriteTree(tree.Path(), 0);
+        user.SetDataDirectory((tree / "data").c_str());
         operation.SetSourceDir((tree / "src").c_str());
         operation.SetDestDir((tree / "dst").c_str());
     }
     TempDir tree;
     TRV_HbkConfig config{1};
+    // The run's record of the pair goes to a data directory of its own.
+    TRV_ConfigObj params{"Params", nullptr};
+    TRV_HbkConfigUser user{&config, &params};
     TRV_SyncOperation operation{nullptr};
-    TRV_SyncPreviewRun run{nullptr, &config, nullptr, nullptr};
+    TRV_SyncPreviewRun run{nullptr, &config, &user, nullptr};
 };
 
 TEST_F(GuiSyncPreviewOfATree, SelectionCountersAndBulkCommands)
@@ -550,11 +560,15 @@ TEST(GuiSyncPreview, MarksACopyOverANewerDestinationFile)
     write(src + "/notes.txt", "newer", 1600000000);
     write(dst + "/notes.txt", "old", 1500000000);
     TRV_HbkConfig config(1);
+    // The run's record of the pair goes to a data directory of its own.
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&config, &params);
+    user.SetDataDirectory((tree / "data").c_str());
     TRV_SyncOperation operation(nullptr);
     operation.SetSourceDir(src.c_str());
     operation.SetDestDir(dst.c_str());
     operation.SetSyncMode(TRV_SYNC_MODE_SD);
-    TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
+    TRV_SyncPreviewRun run(nullptr, &config, &user, nullptr);
     std::map<std::string, std::string> notes;
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
         QTimer::singleShot(0, preview, [&, preview] {
