@@ -6,7 +6,9 @@
 #   COPY-TO without and with verification (and without at 1 and 8 streams
 #   beside the default 4), beside `cp -a` and `rsync -a` of
 #   the same tree (the organized trees, joined, are first checked equal to
-#   the source: same paths, same content);
+#   the source: same paths, same content, and every directory of theirs
+#   with its source's time, as `cp -a` keeps it: `rsync -n -a -i --existing`
+#   finds no directory to change);
 #   MOVE-TO within one file system, beside `mv` of the same files into ten
 #   destinations (one `mv -t` per batch of files of an extension).
 # Prints wall seconds and peak memory (MiB) of each. Peer tools come from
@@ -86,6 +88,11 @@ check_equal() {  # organized-root
     (for k in 0 1 2 3 4 5 6 7 8 9; do (cd "$1/e$k/src" && find . -type f -exec md5sum {} +); done) | sort -k2 \
         > "$work/out.sum"
     cmp -s "$work/src.sum" "$work/out.sum" || { echo "organized trees differ from the source"; exit 1; }
+    local k changed
+    for k in 0 1 2 3 4 5 6 7 8 9; do
+        changed=$(rsync -n -a -i --existing "$work/src/" "$1/e$k/src/" | grep -c '^\.d' || true)
+        [ "$changed" = 0 ] || { echo "$changed directories of $1/e$k differ from the source's (rsync -n -a -i)"; exit 1; }
+    done
 }
 
 echo "generating $files files in $work/src ..."

@@ -459,6 +459,8 @@ int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV
 {
     std::string destination;
     const int prepared = PrepareDestination(source, command, nullptr, &destination, outcome);
+    if (prepared && type == TRV_HSM_ACTION_COPY_TO)
+        NoteCopiedDir(source, command);
     if (prepared != 1)
         return prepared == 2 ? 1 : 0;
     const uint32_t mode = command->GetProcessOptions()->GetOverwriteMode();
@@ -495,6 +497,17 @@ int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV
     if (!CopyContent(source, command, 0, replace, numbered, moving, &destination, outcome))
         return 0;
     return FinishMove(source, command, moving, link, destination, "Cannot Delete File", outcome);
+}
+
+void TRV_HsmActionRunner::NoteCopiedDir(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command)
+{
+    // Only where the copy keeps the tree's shape below the action
+    // directory (not flat, not the files of a disk root or a direct scan).
+    if (!m_Context.DestTable || !m_Target.IsOpen() ||
+        command->GetProcessOptions()->GetOverwriteMode() == TRV_OVERWRITE_GEN_NAME || source.DirectScan ||
+        m_LastDirIsRoot)
+        return;
+    m_Context.DestTable->NoteCopiedDir(command->GetActionValue(), source.DirName, source.ScanRoot, m_Target.GetPath());
 }
 
 int TRV_HsmActionRunner::DeleteSource(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,

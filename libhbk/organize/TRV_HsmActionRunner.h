@@ -119,6 +119,10 @@ private:
     int DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,
                      tagTRV_HSM_OUTCOME* outcome);
     int DoDeleteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, tagTRV_HSM_OUTCOME* outcome);
+    // A copy into the target's directory: the directory and its levels up
+    // to the scan root's copy take their sources' times at the run's end
+    // (TRV_HsmDestTable::NoteCopiedDir).
+    void NoteCopiedDir(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command);
     // Wipes (as the command says) and removes the source through m_Source;
     // 0 with the error.
     int DeleteSource(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t* error);

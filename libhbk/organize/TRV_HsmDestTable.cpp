@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_AbsolutePath.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_FileTimes.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Path.h"
 #include "logs/TRV_ProcessLog.h"
@@ -28,6 +31,37 @@ int TRV_HsmDestTable::IsRegistered(const std::string& directory)
     return std::find(bucket.begin(), bucket.end(), directory) != bucket.end() ? 1 : 0;
 }
 
+namespace {
+
+// A path as an absolute, normalised one: a relative action directory is
+// one below the working directory.
+int AbsolutePath(const std::string& path, std::string* result)
+{
+    char cwd[TRV_MAX_PATH] = {};
+    char joined[TRV_MAX_PATH] = {};
+    char normalized[TRV_MAX_PATH] = {};
+    const char* full = path.c_str();
+    if (path.empty())
+        return 0;
+    if (path[0] != '/') {
+        if (!TRV_GetCurrentDirectory(cwd, sizeof(cwd)) || !TRV_PathJoin(cwd, path.c_str(), joined, sizeof(joined)))
+            return 0;
+        full = joined;
+    }
+    if (!TRV_NormalizePath(full, normalized, sizeof(normalized), 1))
+        return 0;
+    *result = normalized;
+    return 1;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    char parent[TRV_MAX_PATH] = {};
+    return TRV_GetDirName(path.c_str(), parent, sizeof(parent)) ? std::string(parent) : std::string();
+}
+
+}  // namespace
+
 int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string& destFile,
                                        TRV_ProcessLog* processLog, uint32_t* error, TRV_BeneathDir* directory)
 {
@@ -41,25 +75,8 @@ int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string&
             *error = createError;
         return 0;
     };
-    // Both taken as absolute, normalised paths: a relative action
-    // directory is one below the working directory.
-    auto absolute = [](const std::string& path, std::string* result) {
-        char cwd[TRV_MAX_PATH] = {};
-        char joined[TRV_MAX_PATH] = {};
-        char normalized[TRV_MAX_PATH] = {};
-        const char* full = path.c_str();
-        if (path.empty())
-            return 0;
-        if (path[0] != '/') {
-            if (!TRV_GetCurrentDirectory(cwd, sizeof(cwd)) || !TRV_PathJoin(cwd, path.c_str(), joined, sizeof(joined)))
-                return 0;
-            full = joined;
-        }
-        if (!TRV_NormalizePath(full, normalized, sizeof(normalized), 1))
-            return 0;
-        *result = normalized;
-        return 1;
-    };
+    // Both taken as absolute, normalised paths.
+    const auto absolute = AbsolutePath;
     char parent[TRV_MAX_PATH] = {};
     std::string dir;
     std::string top;
@@ -124,6 +141,67 @@ uint32_t TRV_HsmDestTable::GetNameCount()
     return count;
 }
 
+void TRV_HsmDestTable::NoteCopiedDir(const char* actionDir, const std::string& sourceDir, const std::string& scanRoot,
+                                     const std::string& destDir)
+{
+    std::string top;
+    if (!AbsolutePath(actionDir ? actionDir : "", &top))
+        return;
+    std::string root = scanRoot;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    std::lock_guard<std::mutex> lock(m_Lock);
+    std::string source = sourceDir;
+    std::string dest = destDir;
+    // Level by level up to the scan's root, while the destination stays
+    // below the action directory; a level noted before has its parents.
+    while (!dest.empty() && dest != top && TRV_IsPathInTree(top.c_str(), dest.c_str()) &&
+           TRV_IsPathInTree(root.c_str(), source.c_str()) && m_Copied.find(dest) == m_Copied.end()) {
+        CopiedDir copied{top, {}};
+        uint32_t error = 0;
+        if (!TRV_GetFileInfo(source.c_str(), 0, &copied.Source, &error))
+            return;
+        try {
+            m_Copied.emplace(dest, copied);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        if (source.size() <= root.size())
+            return;
+        source = ParentOf(source);
+        dest = ParentOf(dest);
+    }
+}
+
+uint32_t TRV_HsmDestTable::RestoreDirTimes(TRV_ProcessLog* processLog)
+{
+    std::vector<std::pair<std::string, CopiedDir>> copied;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        copied.assign(m_Copied.begin(), m_Copied.end());
+        m_Copied.clear();
+    }
+    // The deepest first: setting a directory's times changes nothing above.
+    const auto depth = [](const std::string& path) { return std::count(path.begin(), path.end(), '/'); };
+    std::stable_sort(copied.begin(), copied.end(),
+                     [&](const auto& a, const auto& b) { return depth(a.first) > depth(b.first); });
+    uint32_t failed = 0;
+    for (const auto& [dest, entry] : copied) {
+        TRV_BeneathDir directory;
+        uint32_t error = 0;
+        if (directory.Open(entry.Top, dest, 0, &error) &&
+            TRV_SetFileTimesOf(directory.EntryPath(".").c_str(), entry.Source, &error))
+            continue;
+        ++failed;
+        char description[TRV_MAX_NAME] = {};
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        if (processLog)
+            processLog->AddError(TRV_PROCESS_OP_COPY, error, dest.c_str(), "Cannot Set Directory Times (%s)",
+                                 description);
+    }
+    return failed;
+}
+
 void TRV_HsmDestTable::Clear()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -131,4 +209,5 @@ void TRV_HsmDestTable::Clear()
         bucket.clear();
     m_BucketCount = 0;
     m_Written.clear();
+    m_Copied.clear();
 }

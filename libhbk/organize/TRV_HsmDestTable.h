@@ -10,10 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "fs/TRV_FileSystem.h"
 
 class TRV_BeneathDir;
 class TRV_ProcessLog;
@@ -42,6 +45,21 @@ public:
     // 1 the first time a directory is named in this run (the stale
     // temporaries of a killed writer are looked for there once), then 0.
     int IsFirstWrite(const std::string& directory);
+    // A copy wrote into destDir (as ValidateDestPath opened it below the
+    // action directory) the files of sourceDir, found below the scan's
+    // root scanRoot: that directory and each level above it up to the
+    // root's own take their source directory's access and modification
+    // times (as they are now) when the run ends, as "cp -a" leaves them.
+    // Once per directory.
+    void NoteCopiedDir(const char* actionDir, const std::string& sourceDir, const std::string& scanRoot,
+                       const std::string& destDir);
+    // Gives each noted directory its source's times, the deepest first,
+    // reached from the action directory without following a link, once
+    // nothing more is written into them (the run's workers are done). A
+    // directory whose times cannot be set adds a process-log entry
+    // (operation 5, the path, "Cannot Set Directory Times (%s)"). The number
+    // that could not be set.
+    uint32_t RestoreDirTimes(TRV_ProcessLog* processLog);
     // The number of bucket lists made and of names held.
     uint32_t GetBucketCount();
     uint32_t GetNameCount();
@@ -54,4 +72,9 @@ private:
     std::vector<std::vector<std::string>> m_Buckets = std::vector<std::vector<std::string>>(TRV_HSM_DEST_BUCKETS);
     uint32_t m_BucketCount = 0;
     std::unordered_set<std::string> m_Written;
+    struct CopiedDir {
+        std::string Top;  // the action directory, absolute
+        tagTRV_FILE_INFO Source;
+    };
+    std::map<std::string, CopiedDir> m_Copied;
 };

@@ -263,7 +263,8 @@ int TRV_HsmEngine::DoProcess()
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
     TRV_FileTask* tasks[TRV_HSM_ENGINE_TASKS] = {};
-    while (!m_Pool.IsDone(m_FileScanner.GetProcessStatus())) {
+    bool done = false;
+    while (!(done = m_Pool.IsDone(m_FileScanner.GetProcessStatus()))) {
         // The files scanned so far go to the workers together: one wake-up
         // for all of them, and the files of a directory next to each other
         // for a worker to take together. A per-file delay hands them one by
@@ -284,6 +285,9 @@ int TRV_HsmEngine::DoProcess()
     }
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
+    // Every file is in: the copied directories take their sources' times.
+    if (done)
+        m_DestTable.RestoreDirTimes(&m_ProcessLog);
     UpdateProcessTime(&mark);
     if (m_ProcessTime.load() == 0)
         m_ProcessTime.store(1);

@@ -275,6 +275,10 @@ int TRV_HsmPreviewProc::DoPreviewProc()
     }
     StopWorkers();
     const int aborted = m_AbortEvent.Wait(0) == TRV_WAIT_OBJECT;
+    // Every action is done: the copied directories take their sources'
+    // times.
+    if (!aborted && !IsStopped())
+        m_DestTable.RestoreDirTimes(&m_ProcessLog);
     UpdateRate(&mark);
     m_Progress.store(aborted ? 0 : 100);
     if (m_ProcessTime.load() == 0)

@@ -67,6 +67,50 @@ TEST_F(OrganizeProgramTest, ExecuteRunsASavedOrganizingCommand)
     EXPECT_EQ(none.ExitCode, 1) << none.Output;
 }
 
+// A copy by organizing keeps the tree's directories as "cp -a" does: each
+// directory of the copy has its source's modification time (every level
+// from the input's own down, whatever was written into it afterwards), so
+// that "rsync -n -a -i" finds nothing to change between the input and its
+// copy; a run into a destination that holds the tree already sets them
+// again.
+TEST_F(OrganizeProgramTest, ACopyKeepsTheDirectoriesTimes)
+{
+    const fs::path tree = fs::path(m_Dir.Path()) / "tree";
+    for (const char* file : {"a.txt", "one/b.txt", "one/two/c.txt", "one/two/three/d.txt", "other/e.txt"})
+        WriteFile(tree / file, file);
+    fs::create_directories(tree / "one/empty-of-texts");
+    WriteFile(tree / "one/empty-of-texts/skipped.dat", "not a text");
+    // Each directory its own time, days apart, older than any copy.
+    int day = 1;
+    for (const fs::path& dir : {tree / "one/two/three", tree / "one/two", tree / "one/empty-of-texts", tree / "one",
+                               tree / "other", tree}) {
+        fs::last_write_time(dir, fs::file_time_type::clock::now() - std::chrono::hours(24 * (day++ * 7)));
+    }
+    const fs::path archive = fs::path(m_Dir.Path()) / "archive";
+    const std::string command = m_Dir.WriteFile(
+        "copy.xml", OrganizeCommand("Copy Texts", tree.string(),
+                                    "  <action name='Texts'><rules><extension>txt</extension></rules><do "
+                                    "mode='COPY-TO'>" + archive.string() +
+                                        "</do><process><overwrite-mode>ALWAYS</overwrite-mode></process></action>\n"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "a new copy" : "a copy over the earlier one");
+        const ProgramResult run = Run({"-execute", command});
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "Operation Successfully Completed")) << run.Output;
+        for (const char* dir : {"", "one", "one/two", "one/two/three", "other"}) {
+            EXPECT_EQ(fs::last_write_time(archive / "tree" / dir), fs::last_write_time(tree / dir)) << dir;
+        }
+        // The directory of no copied file is no copy's.
+        EXPECT_FALSE(fs::exists(archive / "tree/one/empty-of-texts"));
+        ProgramRun rsync;
+        rsync.Args = {"-n", "-a", "-i", "--exclude=empty-of-texts", (tree / "").string(),
+                      (archive / "tree" / "").string()};
+        const ProgramResult compared = RunProgram("/usr/bin/rsync", rsync);
+        ASSERT_EQ(compared.ExitCode, 0) << compared.Output;
+        EXPECT_EQ(compared.Output, "") << compared.Output;
+    }
+}
+
 // A link planted inside an action's destination where a directory of the
 // target belongs ("archive/tree/docs" or "archive/tree" -> a directory
 // elsewhere): each action that writes below its destination replaces the
