@@ -16,10 +16,10 @@
 #    libhbki/tasks/, libhbki/remote/, hbkserver/, cli/tool/, cli/cmdfiles/),
 #    a brace list of small numbers ("{0, 2, 3, 4, 5, 10}") or of pairs that
 #    start with one ("{{3, ...}, {4, ...}}");
-#  - a task or command type compared with a number ("taskType == 2",
-#    "commandType != 14", "GetTaskType() == 10", "info.GetType() == 21",
-#    and in the folders whose types are operation types "type == 4" and
-#    "GetType() == 7");
+#  - a task or command type compared with a number or bounded by one
+#    ("taskType == 2", "commandType != 14", "GetTaskType() == 10",
+#    "info.GetType() == 21", "taskType > 25", and in the folders whose types
+#    are operation types "type == 4", "type > 25" and "GetType() == 7");
 #  - a switch over named operation types, or a list of them ("case
 #    TRV_CMD_SYNC:", "{TRV_CMD_SEARCH, TRV_CMD_CLASSIFY}"), anywhere: code
 #    asks the rows; in the desktop client (guiviews/, guiclient/ and the
@@ -50,9 +50,12 @@
 #    whose text is a name, a word or a title of an operation or report kind
 #    row, in any case);
 #  - in the desktop client, a report format code written as a number: a
-#    save member handed one ("SaveConsReport(0)", "SaveReport(6)") or a
-#    format compared with one ("format == 16"); the codes are the
-#    TRV_REPORT_FORMAT_* constants and their rows (TRV_ReportFormats.h).
+#    save or export member handed one as any argument ("SaveConsReport(0)",
+#    "SaveReport(6)", "ExportReport(id, path, 6)"), a format compared with
+#    one ("format == 16"), or a numbered case label of a switch on a format
+#    ("switch (format) { case 16:", up to the switch's closing brace); the
+#    codes are the TRV_REPORT_FORMAT_* constants and their rows
+#    (TRV_ReportFormats.h).
 # The report type numbers are the values of the TRV_REPORT_TYPE_* constants
 # of libhbkl/reports/TRV_ReportKinds.h, read as the check runs: a new kind's
 # number is refused as soon as its constant is written, with no edit here.
@@ -171,8 +174,12 @@ endfunction()
 function(hbk_operation_kinds_violations root out)
   set(_constant "(^|[^A-Za-z0-9_])(TRV_CMD_|TRV_TASK_TYPE_|TRV_REPORT_TYPE_|kType|kTaskType|k[A-Za-z0-9]*Type[A-Z])[A-Za-z0-9_]*[ \t]*=[ \t]*[0-9]|\\.SavedType[ \t]*=[ \t]*[0-9]")
   set(_lookup "(FindBySavedType|TRV_FindOperationKind|TRV_OperationHas|TRV_ClientKindHas|TRV_FindReportKind|TRV_ReportKindHas|TRV_ReportKindText|TRV_FindReportKindOfOperation|TRV_OperationReportHas|TRV_HbkGetReportIcon)\\([ \t]*[0-9]")
-  set(_compared "([Tt]askType|[Cc]ommandType|[Cc]mdType|GetTaskType\\(\\)|GetCommandType\\(\\)|(info|command|member|cmd)(\\.|->)GetType\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
-  set(_plain "(^|[^A-Za-z0-9_.>])type[ \t]*[!=]=[ \t]*[0-9]|GetType\\(\\)[ \t]*[!=]=[ \t]*[0-9]")
+  # Compared for equality or ordered ("taskType > 25": a bound of the types
+  # is the last kind's number, which the next kind passes; a member's own
+  # "m_TaskType < 3" of another number space is not ordered here).
+  set(_relation "([!=]=|[<>]=?)")
+  set(_compared "([Tt]askType|[Cc]ommandType|[Cc]mdType|GetTaskType\\(\\)|GetCommandType\\(\\)|(info|command|member|cmd)(\\.|->)GetType\\(\\))[ \t]*[!=]=[ \t]*[0-9]|((^|[^A-Za-z0-9_])([Tt]askType|[Cc]ommandType|[Cc]mdType)|GetTaskType\\(\\)|GetCommandType\\(\\)|(info|command|member|cmd)(\\.|->)GetType\\(\\))[ \t]*[<>]=?[ \t]*[0-9]")
+  set(_plain "(^|[^A-Za-z0-9_.>])type[ \t]*${_relation}[ \t]*[0-9]|GetType\\(\\)[ \t]*${_relation}[ \t]*[0-9]")
   set(_braced "{[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*[0-9][0-9]?u?[ \t]*[,}]|{[ \t]*{[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*([0-9]|TRV_)")
   set(_named "[!=]=[ \t]*TRV_CMD_[A-Z]|TRV_CMD_[A-Z_]+[ \t]*[!=]=")
   set(_named_anywhere "(^|[^A-Za-z0-9_])case[ \t]+TRV_CMD_[A-Z]|TRV_CMD_[A-Z_]+[ \t]*,[ \t]*TRV_CMD_[A-Z]")
@@ -199,7 +206,12 @@ function(hbk_operation_kinds_violations root out)
   set(_number_pairs "{[ \t]*{[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*\"")
   set(_number_pair "{[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*\"[^\"]*\"")
   # A report format code written as a number in the desktop client.
-  set(_format_number "Save[A-Za-z]*Report[A-Za-z]*\\([ \t]*[0-9]+u?[ \t]*[,)]|([Ff]ormat|GetFormat\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
+  # (a save or an export handed one as any argument, "ExportReport(id,
+  # path, 6)", or a format compared with one), and a case label of a
+  # switch on a format ("switch (format) { case 16: ..."), below.
+  set(_format_number "(Save|Export)[A-Za-z]*Report[A-Za-z]*\\([ \t]*[0-9]+u?[ \t]*[,)]|(Save|Export)[A-Za-z]*Reports?\\([^;()]*,[ \t]*[0-9]+u?[ \t]*[,)]|([Ff]ormat|GetFormat\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
+  set(_format_switch "switch[ \t]*\\([^)]*([Ff]ormat)")
+  set(_number_case "(^|[^A-Za-z0-9_])case[ \t]+[0-9]+u?[ \t]*:")
   hbk_kind_names(_kind_names)
   set(_found)
   foreach(_folder IN LISTS _hbk_op_folders)
@@ -247,8 +259,8 @@ function(hbk_operation_kinds_violations root out)
       endif()
       set(_in_file)
       # Only the lines that can hold a form at all (a number after an
-      # operator, or a named type) are tried further.
-      file(STRINGS ${root}/${_file} _all REGEX "[=(,{:|][ \t]*[0-9]|case[ \t]+[0-9]|TRV_CMD_|TRV_REPORT_TYPE_|switch")
+      # operator or a comparison, or a named type) are tried further.
+      file(STRINGS ${root}/${_file} _all REGEX "[=(,{:|<>][ \t]*[0-9]|case[ \t]+[0-9]|TRV_CMD_|TRV_REPORT_TYPE_|switch")
       if(NOT _all)
         continue()
       endif()
@@ -287,6 +299,39 @@ function(hbk_operation_kinds_violations root out)
           list(APPEND _by_pattern "${_line}")
         endif()
       endforeach()
+      # In the desktop client, the numbered case labels of a switch on a
+      # format, up to the switch's closing brace.
+      if(_rows)
+        file(STRINGS ${root}/${_file} _switch LIMIT_COUNT 1 REGEX "${_format_switch}")
+        if(_switch)
+          file(STRINGS ${root}/${_file} _every)
+          set(_in 0)
+          foreach(_line IN LISTS _every)
+            if(NOT _in AND _line MATCHES "${_format_switch}")
+              set(_in 1)
+              set(_started 0)
+              set(_depth 0)
+            endif()
+            if(_in)
+              if(_started AND _line MATCHES "${_number_case}")
+                string(STRIP "${_line}" _case)
+                list(APPEND _by_pattern "${_case}")
+              endif()
+              string(REGEX MATCHALL "{" _open "${_line}")
+              string(REGEX MATCHALL "}" _close "${_line}")
+              list(LENGTH _open _opens)
+              list(LENGTH _close _closes)
+              math(EXPR _depth "${_depth} + ${_opens} - ${_closes}")
+              if(_opens GREATER 0)
+                set(_started 1)
+              endif()
+              if(_started AND _depth LESS_EQUAL 0)
+                set(_in 0)
+              endif()
+            endif()
+          endforeach()
+        endif()
+      endif()
       # Guards on two or more named report types in one file.
       if(NOT _numbers_only)
         set(_lines ${_code})
