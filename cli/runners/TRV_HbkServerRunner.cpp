@@ -516,8 +516,11 @@ int TRV_HbkServerRunner::CmdImportCommand()
         return 0;
     UseServerProductType();
     TRV_Command command(m_Tool->GetUserConfig());
-    if (!command.Load(m_Tool->GetParams(), file.c_str()))
+    // A file that cannot be read as a command is named, whatever was wrong.
+    if (!command.Load(m_Tool->GetParams(), file.c_str())) {
+        printf("Error importing user-defined command - %s\n", file.c_str());
         return 0;
+    }
     if (!server->ImportCommand(&command)) {
         ShowServerDebugLog(server.get());
         printf("Error importing user-defined command - %s\n", file.c_str());

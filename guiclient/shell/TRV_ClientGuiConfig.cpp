@@ -313,6 +313,13 @@ void TRV_ClientGui::RestoreConfiguration()
     TRV_ClientUpdateLock lock(this);
     if (!CheckConnected())
         return;
+    // Refused before the question and before any task is stopped.
+    std::string refused;
+    if (!m_Interface->CheckServerTakesChanges("RestoreServerConfiguration", &refused)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                               "Cannot restore the server configuration.\n\n" + QString::fromStdString(refused));
+        return;
+    }
     if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
                                "The current server configuration will be lost.\nAre you sure you want to continue?",
                                QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
@@ -324,13 +331,6 @@ void TRV_ClientGui::RestoreConfiguration()
     char path[4096] = {};
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
         return;
-    // Refused before any task is stopped.
-    std::string refused;
-    if (!m_Interface->CheckServerTakesChanges("RestoreServerConfiguration", &refused)) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
-                               "Cannot restore the server configuration.\n\n" + QString::fromStdString(refused));
-        return;
-    }
     if (!m_Interface->StopAllTasks() || !m_Interface->RestoreServerConfiguration(path) ||
         !m_Interface->RestartServer()) {
         // The interface reported the step that failed (into the message

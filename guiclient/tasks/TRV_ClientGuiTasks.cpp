@@ -143,6 +143,12 @@ int TRV_ClientGui::ConfirmCommandStart(const char* name)
     const std::string changes = TRV_CommandFileChanges(&command);
     if (changes.empty())
         return 1;
+    // A start the server's read-only mode refuses is not asked about: the
+    // refusal, with its reason, comes at once.
+    TRV_HbkConfig current(m_ServerConfig ? m_ServerConfig->GetProductType() : 23);
+    if (m_Interface->GetProductConfig(&current) && current.GetReadOnlyMode() &&
+        !TRV_CommandChangesFiles(&command).empty())
+        return 1;
     QString text = QString::asprintf("%s \"%s\" %s.\n\n", command.GetTypeDescr(), name, changes.c_str());
     const std::vector<std::string> ends = TRV_CommandEnds(&command);
     if (!ends.empty()) {

@@ -503,6 +503,10 @@ int TRV_HbkWebSrv::StartAllCommands(tagTRV_HTTP_WEB_DATA* webData)
         return 1;
     }
     const std::string back = "status?sid=" + sid;
+    // Each command is started on its own: one refused (read-only mode
+    // refuses those that change files) keeps none of the others back, and
+    // the page then tells every refusal.
+    std::string refusals;
     for (uint32_t id : ids) {
         const TRV_CommandInfo* info = nullptr;
         for (const TRV_CommandInfo& candidate : commands)
@@ -515,12 +519,16 @@ int TRV_HbkWebSrv::StartAllCommands(tagTRV_HTTP_WEB_DATA* webData)
             continue;
         std::string reason;
         if (!StartSavedCommand(info->GetName(), startMode, &reason)) {
-            AddMessage(webData, 200, "error_message", back.c_str(), "Cannot Start Command - %s%s%s",
-                       TRV_FormatHtmlString(info->GetName()).c_str(), reason.empty() ? "" : ": ",
-                       TRV_FormatHtmlString(reason.c_str()).c_str());
-            return 1;
+            refusals += std::string(refusals.empty() ? "" : "<br>") + "Cannot Start Command - " +
+                        TRV_FormatHtmlString(info->GetName()) + (reason.empty() ? "" : ": ") +
+                        TRV_FormatHtmlString(reason.c_str());
+            continue;
         }
         TRV_REPORT(TRV_LEVEL_INFO, "%s - Start Command", info->GetName());
+    }
+    if (!refusals.empty()) {
+        AddMessage(webData, 200, "error_message", back.c_str(), "%s", refusals.c_str());
+        return 1;
     }
     return page.RedirectTo(back.c_str());
 }

@@ -161,8 +161,17 @@ int TRV_TaskActionCtrl::ExecuteUserCommand(const char* commandName, TRV_List<uin
     TRV_TaskRef started;
     // The name comes from the operation's stored settings: a command file
     // path is allowed as in the utility.
-    return manager->ExecuteCommand(commandName, inputDirs, inputFiles, startMode, TRV_NO_ID, 0, &started,
-                                   TRV_TASK_ALLOW_COMMAND_FILES);
+    if (manager->ExecuteCommand(commandName, inputDirs, inputFiles, startMode, TRV_NO_ID, 0, &started,
+                                TRV_TASK_ALLOW_COMMAND_FILES))
+        return 1;
+    // A command that could not start is an error of this run (its
+    // read-only mode refused it).
+    RecordFailure(TRV_PROCESS_OP_UCMD, commandName,
+                  manager->IsReadOnlyNow()
+                      ? "Error Executing Command: the server is in read-only mode: a command that changes files "
+                        "cannot be started"
+                      : "Error Executing Command");
+    return 0;
 }
 
 int TRV_TaskActionCtrl::ExecuteCustomCommand(const std::vector<std::string>& arguments)

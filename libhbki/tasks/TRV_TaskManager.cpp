@@ -809,7 +809,13 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
             log->AddError(TRV_PROCESS_OP_ERR, TRV_TranslateOsError(EROFS), path.c_str(), "%s", reason.c_str());
         if (engine->GetProcessStatus() == TRV_TASK_STATUS_COMPLETED)
             engine->SetProcessStatus(TRV_TASK_STATUS_COMPLETED_WITH_ERRORS);
-        task->SetErrorCount(log ? log->GetErrorCount() : 1);
+    }
+    // The kind's steps may have failed too (a result action's command that
+    // could not start): the run completed with those errors.
+    if (engine && log && log->GetErrorCount() > task->GetErrorCount()) {
+        if (engine->GetProcessStatus() == TRV_TASK_STATUS_COMPLETED)
+            engine->SetProcessStatus(TRV_TASK_STATUS_COMPLETED_WITH_ERRORS);
+        task->SetErrorCount(log->GetErrorCount());
         task->SetEndedWithWarnings(0);
     }
 

@@ -493,8 +493,9 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         }
         return true;
     };
-    // Ten kinds change files; each action is shared by the menus that list it.
-    ASSERT_EQ(window->GetReadOnlyActions()->Count(), 10u);
+    // Eleven kinds change files (a compression writes its archives); each
+    // action is shared by the menus that list it.
+    ASSERT_EQ(window->GetReadOnlyActions()->Count(), 11u);
     ASSERT_TRUE(allEnabled(true));
     std::vector<QMenu*> menus;
     for (QAction* top : window->menuBar()->actions())
@@ -523,7 +524,7 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
     EXPECT_NE(window->GetInterface(), nullptr);
 
     // The command row's menu: its file-changing entries (the window's own
-    // actions, nine of them: no real-time sync there) follow the mode while
+    // actions, ten of them: no real-time sync there) follow the mode while
     // it is open.
     auto menuEnabled = [&](bool enabled) {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -539,7 +540,7 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
                 ++changing;
             }
         }
-        return changing == 9;
+        return changing == 10;
     };
     int followed = 0;
     for (uint32_t menuMode : {1u, 0u}) {
@@ -555,7 +556,7 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(40, 80)));
         window->ShowCommandMenu(&event);
         // The menu went; the actions it listed stay with the window.
-        EXPECT_EQ(window->GetReadOnlyActions()->Count(), 10u);
+        EXPECT_EQ(window->GetReadOnlyActions()->Count(), 11u);
     }
     EXPECT_EQ(followed, 2);
 

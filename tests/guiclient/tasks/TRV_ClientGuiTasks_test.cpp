@@ -899,9 +899,18 @@ TEST_F(ClientGuiTasks, ReadOnlyRefusalsShowTheServersReasonAndStopNothing)
     QTreeWidgetItem* row = ShowRow("Purge");
     ASSERT_NE(row, nullptr);
     SelectOnly(row);
+    // Nothing is asked first: the refusal comes at once.
+    const auto asked = [&] {
+        for (const FakePrompt::Asked& message : prompt.Messages) {
+            if (message.Text.find("Are you sure") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
     prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
     EXPECT_TRUE(told("Cannot start command - Purge")) << prompt.Messages.back().Text;
+    EXPECT_FALSE(asked());
 
     client_test::OnModal<TRV_ClientTasksDlg>([&](TRV_ClientTasksDlg* dialog) {
         EXPECT_TRUE(WaitUntil([&] { return dialog->GetView()->topLevelItemCount() > 0; }));
@@ -921,8 +930,10 @@ TEST_F(ClientGuiTasks, ReadOnlyRefusalsShowTheServersReasonAndStopNothing)
 
     prompt.Answer = QMessageBox::Ok;
     prompt.FileName = QString::fromStdString(backup);
+    prompt.Messages.clear();
     s_Window->RestoreConfiguration();
     EXPECT_TRUE(told("Cannot restore the server configuration.")) << prompt.Messages.back().Text;
+    EXPECT_FALSE(asked());
     EXPECT_TRUE(running());
     EXPECT_EQ(s_Window->GetInterface()->StopTask(taskId), 1);
 }

@@ -592,6 +592,9 @@ TEST_F(HbkServerCommands, ReadOnlyModeHoldsQueuedPausedAndRunningTasks)
     // Resumed by its id, and by a start of its command's name: refused alike.
     ProgramResult resumed = Harbrook({"-server_resume_task", "-task", holdTask});
     EXPECT_NE(resumed.ExitCode, 0) << resumed.Output;
+    // The utility tells the server's reason.
+    EXPECT_NE(resumed.Output.find(notContinued + "Hold (it "), std::string::npos) << resumed.Output;
+    EXPECT_NE(resumed.Output.find("Unable to resume task - " + holdTask), std::string::npos) << resumed.Output;
     EXPECT_TRUE(server.WaitFor(notContinued + "Hold (it ", 20)) << server.Output;
     ProgramResult byName = Harbrook({"-server_execute", "Hold"});
     EXPECT_NE(byName.ExitCode, 0) << byName.Output;

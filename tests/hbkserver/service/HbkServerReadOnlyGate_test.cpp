@@ -425,3 +425,38 @@ TEST_F(ReadOnlyGateServer, ASecureCopyAndSyncIntoAReadOnlyServerChangeNothing)
     EXPECT_EQ(ReadWholeFile(Served + "/m/a.txt"), "new a");
     EXPECT_FALSE(fs::exists(Served + "/m/x.txt"));
 }
+
+// The refusals a person meets besides, each with its reason: a search's
+// result action that starts a saved delete in read-only mode (the delete
+// refused, the search completed with that error), and a command file that
+// cannot be read for the server (missing, a directory, empty, no command).
+TEST_F(ReadOnlyGateServer, EveryRefusalReachesTheUser)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string dir = Served + "/action";
+    MakeRowTree(dir);
+    Import("Purge", "<delete name='Purge'>\n  <inputs mode='SAVED-LIST'><dir>" + dir + "/src</dir></inputs>\n</delete>\n");
+    Import("Find", "<search name='Find'>\n  <inputs mode='SAVED-LIST'><dir>" + dir +
+                       "/src</dir></inputs>\n  <rules logic='OR'><extension>txt</extension></rules>\n  <actions><action "
+                       "enable='1' trigger='0' type='USER-COMMAND'>Purge</action></actions>\n</search>\n");
+    const std::vector<std::string> before = TreeOf(dir);
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    const ProgramResult searched = Harbrook({"-server_execute", "Find", "-wait"});
+    EXPECT_NE(searched.Output.find("Status                         - Completed With Errors"), std::string::npos)
+        << searched.Output;
+    EXPECT_NE(searched.Output.find("Error Executing Command: " + kReadOnly), std::string::npos) << searched.Output;
+    EXPECT_EQ(TreeOf(dir), before);
+
+    // A command file that cannot be read: exit 1 with what is wrong.
+    fs::create_directories(dir + "/folder.xml");
+    const std::string empty = m_Places.Dir().WriteFile("empty.xml", "");
+    const std::string other = m_Places.Dir().WriteFile("other.xml", "<?xml version=\"1.0\"?>\n<nothing/>\n");
+    for (const std::string& file : {m_Places.Dir().Path() + "/missing.xml", dir + "/folder.xml", empty, other}) {
+        SCOPED_TRACE(file);
+        const ProgramResult imported = Harbrook({"-server_import_command", "-xml", file});
+        EXPECT_EQ(imported.ExitCode, 1) << imported.Output;
+        EXPECT_NE(imported.Output.find("Error importing user-defined command - " + file), std::string::npos)
+            << imported.Output;
+    }
+}

@@ -188,6 +188,14 @@ TEST_F(HbkServerReportCommands, ReadOnlyModeRefusalsOfDeletionsGiveTheServersRea
     const std::string base = m_First.Dir().Path();
     const std::string archive = base + "/archive";
     std::filesystem::create_directories(archive);
+    // An import is refused with the server's reason, the store left empty.
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    const ProgramResult refused = Harbrook({"-server_import_reports", "-reports_dir", base + "/in"});
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
+    EXPECT_NE(refused.Output.find("the server is in read-only mode"), std::string::npos) << refused.Output;
+    EXPECT_EQ(refused.Output.find("(Success)"), std::string::npos) << refused.Output;
+    EXPECT_NE(Harbrook({"-server_show_reports"}).Output.find("No reports to display."), std::string::npos);
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
     ASSERT_EQ(Harbrook({"-server_import_reports", "-reports_dir", base + "/in"}).ExitCode, 0);
     ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
     struct Step {

@@ -330,3 +330,46 @@ TEST_F(WebServerTest, ReadOnlyModeDecidesWebAndJobStartsByTheCommandsSettings)
     }
     std::cout << "[ rows     ] " << rows.size() << " settings x web and job starts x modes\n";
 }
+
+// Start All in read-only mode: the command that changes files is refused
+// with its reason, and the one that changes none is started all the same.
+TEST_F(WebServerTest, StartAllStartsWhatTheReadOnlyModeAllowsAndTellsTheRest)
+{
+    const std::string victim = m_Places.Dir() / "startall";
+    std::filesystem::create_directories(victim);
+    std::ofstream(victim + "/kept.txt") << "kept";
+    std::vector<uint32_t> ids;
+    for (const auto& [name, type] : {std::pair<const char*, uint32_t>{"AllDel", TRV_CMD_DELETE},
+                                     std::pair<const char*, uint32_t>{"AllSize", TRV_CMD_ANALYZE}}) {
+        TRV_Command command(m_Ctrl->GetUserConfig());
+        command.SetName(name);
+        command.SetType(type);
+        command.AddInputDir(victim.c_str());
+        ASSERT_EQ(TRV_MakeDefaultCommandData(m_Ctrl->GetUserConfig(), type, command.GetData()), 1);
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        ASSERT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 1), 1);
+        ids.push_back(info->GetId());
+    }
+    const WebSession session = Login();
+    const std::string sid = session.Id;
+    const std::string token = TokenOf("/command?sid=" + sid + "&cid=" + std::to_string(ids[0]), &session);
+    m_Ctrl->GetConfig()->SetReadOnlyMode(1);
+    const http_test::Reply reply = Post("/start_all_commands?sid=" + sid,
+                                        {{"token", token},
+                                         {"cid", std::to_string(ids[0])},
+                                         {"cid", std::to_string(ids[1])},
+                                         {"start_mode", "1"}},
+                                        &session);
+    EXPECT_NE(reply.Body.find("Cannot Start Command - AllDel: "), std::string::npos) << reply.Body;
+    EXPECT_NE(reply.Body.find("cannot be started - AllDel (it "), std::string::npos) << reply.Body;
+    EXPECT_EQ(reply.Body.find("AllSize"), std::string::npos) << reply.Body;
+    // The analysis ran as a task; the delete's file stays.
+    EXPECT_TRUE(WaitUntil([&] {
+        bool found = false;
+        m_Ctrl->GetTaskManager()->ForEachTask(
+            [&](TRV_Task* task) { found = found || task->GetCommandName() == "AllSize"; });
+        return found;
+    }));
+    EXPECT_TRUE(std::filesystem::exists(victim + "/kept.txt"));
+}
