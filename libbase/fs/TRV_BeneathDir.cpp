@@ -132,6 +132,28 @@ int TRV_BeneathDir::IsListed(uint64_t device, uint64_t inode, uint32_t* error) c
     return 1;
 }
 
+int TRV_BeneathDir::LiesBelow(const TRV_BeneathDir& root, uint32_t* error) const
+{
+    if (!IsOpen() || !root.IsOpen() || !TRV_IsPathInTree(root.m_Path.c_str(), m_Path.c_str())) {
+        SetBeneathError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const char* relative = TRV_BeneathResolver::Below(root.m_Path.c_str(), m_Path.c_str());
+    const int fd = *relative ? TRV_BeneathResolver::Open(root.m_Fd, relative, O_PATH | O_DIRECTORY)
+                             : fcntl(root.m_Fd, F_DUPFD_CLOEXEC, 0);
+    struct stat now {};
+    struct stat own {};
+    const int looked = fd >= 0 && fstat(fd, &now) == 0 && fstat(m_Fd, &own) == 0;
+    if (fd >= 0)
+        close(fd);
+    if (!looked || now.st_dev != own.st_dev || now.st_ino != own.st_ino) {
+        SetBeneathError(error, TRV_ERR_DIR_CHANGED);
+        return 0;
+    }
+    SetBeneathError(error, TRV_ERR_NONE);
+    return 1;
+}
+
 int TRV_BeneathDir::OpenBelow(int rootFd, int ownRoot, const std::string& root, const std::string& dir, int create,
                               uint32_t* error, uint32_t* created, uint32_t mode)
 {

@@ -44,6 +44,12 @@ public:
     // inode; 0 and 0: yes): 1, or 0 with the error (TRV_ERR_DIR_CHANGED
     // for another directory). It stays open either way.
     int IsListed(uint64_t device, uint64_t inode, uint32_t* error) const;
+    // Whether the open directory still lies where it was opened below root
+    // (the one it was opened from by OpenFrom, still open): its path from
+    // there, resolved again without following a link, leads to it (not
+    // moved away, not covered by a mount since). 1, or 0 with the error
+    // (TRV_ERR_DIR_CHANGED when it leads elsewhere or nowhere).
+    int LiesBelow(const TRV_BeneathDir& root, uint32_t* error) const;
     // The open directory (O_PATH), for calls relative to it (-1 when none).
     int GetFd() const { return m_Fd; }
 

@@ -21,6 +21,7 @@
 #include "digest/TRV_Sha256.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeWalker.h"
 
 namespace {
 
@@ -275,6 +276,8 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
     m_ExpectedDevice = m_ExpectedInode = 0;
     m_Device = m_Inode = 0;
     ClearAll();
+    if (path)
+        TRV_TreeWalker::TakenUpForTest(path, nullptr);
     if (!IsObjectValid())
         return fail(TRV_ERR_NO_MEMORY);
     if (!path || !*path)
@@ -292,16 +295,24 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
         return fail(TRV_ERR_NO_MEMORY);
     // A directory listed as one by its parent is not entered through a link
     // that took its place since.
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (expectedInode != 0 ? O_NOFOLLOW : 0));
+    const bool expected = expectedDevice != 0 || expectedInode != 0;
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (expected ? O_NOFOLLOW : 0));
     if (fd < 0)
-        return fail(TRV_TranslateOsError(errno));
+        return fail(expected && (errno == ELOOP || errno == ENOTDIR) ? TRV_ERR_DIR_CHANGED
+                                                                     : TRV_TranslateOsError(errno));
     DirReader dir(fd, m_ReadBuffer.get(), kReadBufferSize);
-    // The identity of the directory read: from the descriptor's own
-    // information when that is read anyway, else from its "." entry when
-    // that names the inode the caller expects on the device it expects (the
-    // entry of the directory in its parent's listing: the directory opened
-    // is that one), else from the descriptor.
-    bool identified = false;
+    // The directory reached must be the one the parent's listing showed:
+    // one moved there since, or a mount made over it, is not listed.
+    if (expected) {
+        NoteIdentity(fd);
+        if (m_Device != expectedDevice || m_Inode != expectedInode) {
+            m_Device = m_Inode = 0;
+            return fail(TRV_ERR_DIR_CHANGED);
+        }
+    }
+    // The identity of the directory read: checked above against the one
+    // expected, else from the descriptor's own information.
+    bool identified = expected;
     if (readOwn) {
         // The directory's own information from the descriptor just opened:
         // the same as UpdateAttributes reads, without a second path walk.
@@ -328,11 +339,6 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             break;
         }
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-            if (name[1] == '\0' && !identified && expectedInode != 0 && dir.Ino() == expectedInode) {
-                m_Device = expectedDevice;
-                m_Inode = expectedInode;
-                identified = true;
-            }
             continue;
         }
         if (name[0] == '.' && !(parseFlags & TRV_DIR_PARSE_HIDDEN))
@@ -375,10 +381,21 @@ int TRV_Directory::ParseNames(const char* path, const char* fileFilter, uint32_t
     SetFileFilter(fileFilter && *fileFilter ? fileFilter : "*");
     m_ParseFlags = parseFlags;
     m_Depth = depth;
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const uint64_t expectedDevice = m_ExpectedDevice;
+    const uint64_t expectedInode = m_ExpectedInode;
+    m_ExpectedDevice = m_ExpectedInode = 0;
+    const bool expected = expectedDevice != 0 || expectedInode != 0;
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (expected ? O_NOFOLLOW : 0));
     if (fd < 0)
-        return fail(TRV_TranslateOsError(errno));
+        return fail(expected && (errno == ELOOP || errno == ENOTDIR) ? TRV_ERR_DIR_CHANGED
+                                                                     : TRV_TranslateOsError(errno));
     NoteIdentity(fd);
+    // As Parse: the directory the first part listed, or none.
+    if (expected && (m_Device != expectedDevice || m_Inode != expectedInode)) {
+        close(fd);
+        m_Device = m_Inode = 0;
+        return fail(TRV_ERR_DIR_CHANGED);
+    }
     const bool everyName = strcmp(m_FileFilter, "*") == 0;
     for (size_t position = 0; position < length;) {
         const char* name = names + position;

@@ -172,10 +172,11 @@ public:
     // to then); 0 and 0 before one.
     uint64_t GetDevice() const { return m_Device; }
     // The device and inode the next Parse expects of the directory (those of
-    // its entry in the parent's listing, 0 and 0: none). A directory whose
-    // "." entry names that inode is taken to be that one without reading
-    // the descriptor's information again; any other is read from its
-    // descriptor. Used by the next Parse only.
+    // its entry in the parent's listing, 0 and 0: none): the directory is
+    // opened without following a link and listed only when it is that one
+    // (a directory moved there since, or a mount made over it, fails with
+    // TRV_ERR_DIR_CHANGED, as does a link in its place). Used by the next
+    // Parse or ParseNames only.
     void SetExpectedIdentity(uint64_t device, uint64_t inode)
     {
         m_ExpectedDevice = device;

@@ -61,9 +61,13 @@ TRV_TreeRemovalCrew::~TRV_TreeRemovalCrew()
 }
 
 int TRV_TreeRemovalCrew::Empty(int parentFd, const char* name, const std::string& shown, const struct stat& top,
-                               TRV_TreeRemovalSink* sink, bool* stopped)
+                               TRV_TreeRemovalSink* sink, bool* stopped, const TRV_TreeWalker* above)
 {
     m_Sink = sink;
+    m_TopParentFd = parentFd;
+    m_TopName = name;
+    m_Above = above;
+    m_ToldMoved.clear();
     m_Stopped.store(false);
     m_TopKept = true;
     m_Removed = 0;
@@ -79,6 +83,8 @@ int TRV_TreeRemovalCrew::Empty(int parentFd, const char* name, const std::string
         Release();
     *stopped = Stopped();
     m_Sink = nullptr;
+    m_Above = nullptr;
+    m_TopParentFd = -1;
     return m_TopKept ? 0 : 1;
 }
 
@@ -105,7 +111,9 @@ int TRV_TreeRemovalCrew::Push(Stack* stack, int parentFd, const char* name, std:
             Stop();
         return 0;
     }
+    Frame* parent = holder ? holder : stack->empty() ? nullptr : &stack->back();
     Frame& frame = stack->emplace_back();
+    frame.Parent = parent;
     frame.Fd = fd;
     frame.Listing = listing;
     frame.Name = name;
@@ -137,6 +145,67 @@ int TRV_TreeRemovalCrew::Push(Stack* stack, int parentFd, const char* name, std:
         if (SinkFailed(frame.Shown, TRV_TREE_FAILED_LIST, TRV_TranslateOsError(readError)) < 0)
             Stop();
     }
+    // Entered (or handed over): its way up must still be the tree's.
+    GiveUpMoved(stack, &frame);
+    return 1;
+}
+
+bool TRV_TreeRemovalCrew::LiesInHolder(const Frame& frame) const
+{
+    const int holderFd = frame.Parent ? frame.Parent->Fd : m_TopParentFd;
+    const char* name = frame.Parent ? frame.Name.c_str() : m_TopName.c_str();
+    return TRV_TreeWalker::LiesAt(holderFd, name, static_cast<uint64_t>(frame.Own.st_dev),
+                                  static_cast<uint64_t>(frame.Own.st_ino), 0) != 0;
+}
+
+TRV_TreeRemovalCrew::Frame* TRV_TreeRemovalCrew::FindMoved(Frame* frame, bool* aboveTop)
+{
+    *aboveTop = false;
+    for (Frame* step = frame; step; step = step->Parent) {
+        if (!LiesInHolder(*step))
+            return step;
+    }
+    if (m_Above && !m_Above->HeldInPlace()) {
+        *aboveTop = true;
+        Frame* top = frame;
+        while (top->Parent)
+            top = top->Parent;
+        return top;
+    }
+    return nullptr;
+}
+
+int TRV_TreeRemovalCrew::GiveUpMoved(Stack* stack, Frame* frame)
+{
+    bool aboveTop = false;
+    Frame* moved = FindMoved(frame, &aboveTop);
+    if (!moved)
+        return 0;
+    // The frames of this stack inside the moved directory: those from it
+    // up, or all when it is below another thread's (or above the top).
+    size_t from = 0;
+    for (size_t i = 0; i < stack->size(); ++i) {
+        if (&(*stack)[i] == moved) {
+            from = i;
+            break;
+        }
+    }
+    for (size_t i = from; i < stack->size(); ++i) {
+        Frame& given = (*stack)[i];
+        given.Moved = true;
+        given.Kept = true;
+        given.Next = given.Entries.size();
+    }
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> lock(m_SinkLock);
+        if (std::find(m_ToldMoved.begin(), m_ToldMoved.end(), moved) == m_ToldMoved.end()) {
+            m_ToldMoved.push_back(moved);
+            tell = true;
+        }
+    }
+    if (tell && SinkFailed(moved->Shown, TRV_TREE_FAILED_LIST, TRV_ERR_DIR_CHANGED) < 0)
+        Stop();
     return 1;
 }
 
@@ -145,8 +214,19 @@ void TRV_TreeRemovalCrew::Work(Stack* stack)
     const uid_t self = geteuid();
     // Without a gate nothing is refused: no path is made.
     const bool gated = TRV_GateApplies() != 0;
+    uint32_t sinceLook = 0;
     while (!stack->empty()) {
         Frame& frame = stack->back();
+        // Before each entry its directory's own name is looked at; the whole
+        // way up to the walker's root every kRecheckFiles entries.
+        if (frame.Next < frame.Entries.size())
+            TRV_TreeWalker::TakenUpForTest(frame.Shown, frame.Names.data() + frame.Entries[frame.Next].Name);
+        const bool wholeWay = ++sinceLook >= kRecheckFiles;
+        if (wholeWay)
+            sinceLook = 0;
+        if (!frame.Moved && frame.Next < frame.Entries.size() && (wholeWay || !LiesInHolder(frame)) &&
+            GiveUpMoved(stack, &frame))
+            continue;
         const bool stopped = Stopped();
         if (stopped || frame.Next == frame.Entries.size()) {
             if (stopped)
@@ -167,7 +247,11 @@ void TRV_TreeRemovalCrew::Work(Stack* stack)
                 continue;
             }
             bool keptHere = kept;
-            if (!kept) {
+            // The holder about to be acted in again: still the tree's.
+            Frame* holder = done.Holder ? done.Holder : &stack->back();
+            if (!kept && GiveUpMoved(stack, holder))
+                keptHere = true;
+            if (!keptHere) {
                 if (unlinkat(holderFd, done.Name.c_str(), AT_REMOVEDIR) != 0) {
                     keptHere = true;
                     if (SinkFailed(done.Shown, TRV_TREE_FAILED_DIR, TRV_TreeWalker::DirRemoveError(errno)) < 0)

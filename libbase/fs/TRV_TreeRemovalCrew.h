@@ -43,6 +43,7 @@
 
 class TRV_ReadOnlyGate;
 class TRV_TreeRemovalSink;
+class TRV_TreeWalker;
 
 class TRV_TreeRemovalCrew {
 public:
@@ -85,8 +86,19 @@ public:
     // each entry told to the sink; the directory itself stays for the
     // caller. 1 when it is empty by now, 0 when anything stays in it
     // (*stopped when the sink ended the removal).
+    // above (may be null): the walker that holds parentFd, whose held
+    // directories must still lie where they were opened.
+    //
+    // Before a directory is acted in again it is looked at: before each
+    // entry its holder's entry of its name must still name it; as it is
+    // entered or handed over, before it is removed and every kRecheckFiles
+    // entries, the whole way up, to the tree's top under its aside name
+    // and, through above, to the walker's root. One that
+    // moved (out of the tree or within it) or was covered by a mount is
+    // left with all it holds: the sink is told once (TRV_TREE_FAILED_LIST,
+    // TRV_ERR_DIR_CHANGED).
     int Empty(int parentFd, const char* name, const std::string& shown, const struct stat& top,
-              TRV_TreeRemovalSink* sink, bool* stopped);
+              TRV_TreeRemovalSink* sink, bool* stopped, const TRV_TreeWalker* above = nullptr);
 
 private:
     struct Entry {
@@ -109,6 +121,11 @@ private:
         // handed out; null when the frame below on the same stack holds it,
         // or for the tree's top.
         Frame* Holder = nullptr;
+        // The frame whose directory holds this one (the one below on the
+        // stack, or Holder); null for the tree's top.
+        Frame* Parent = nullptr;
+        // Found moved: nothing more is done in it.
+        bool Moved = false;
         // Under m_Lock: subdirectories handed out and not done, and whether
         // one of them kept anything.
         int Pending = 0;
@@ -125,6 +142,10 @@ private:
 
     using Stack = std::deque<Frame>;
 
+    // How many entries a thread takes up between two looks at where its
+    // directory lies.
+    static constexpr uint32_t kRecheckFiles = 256;
+
     // Works the stack until it is empty.
     void Work(Stack* stack);
     // Opens the directory name of the one open as parentFd, checks it is
@@ -132,6 +153,16 @@ private:
     // when it could not be opened (the sink told).
     int Push(Stack* stack, int parentFd, const char* name, std::string shown, const struct stat& own,
              Frame* holder);
+    // Whether the frame's holder's entry of its name still names it.
+    bool LiesInHolder(const Frame& frame) const;
+    // Whether the frame's directory still lies where it was entered, up to
+    // the tree's top and the walker's root: the frame found moved (or,
+    // with moved above the top, the top), or null when it lies in place.
+    Frame* FindMoved(Frame* frame, bool* aboveTop);
+    // The stack's frames in a moved directory (from moved on, or all with
+    // the move above them) given up, the sink told once. 1 when one was
+    // found moved.
+    int GiveUpMoved(Stack* stack, Frame* frame);
     // Starts a unit taken from the queue on the stack: opened, or told as
     // not opened (or given up after a stop) and done.
     void Start(Stack* stack, Unit unit);
@@ -164,6 +195,12 @@ private:
     bool Stopped() const { return m_Stopped.load(std::memory_order_relaxed); }
 
     TRV_TreeRemovalSink* m_Sink = nullptr;
+    // The tree's top's holder (its aside name in it) and the walker above.
+    int m_TopParentFd = -1;
+    std::string m_TopName;
+    const TRV_TreeWalker* m_Above = nullptr;
+    // The moved directories told to the sink, under m_SinkLock.
+    std::vector<const Frame*> m_ToldMoved;
     std::mutex m_SinkLock;
     std::atomic<bool> m_Stopped{false};
     bool m_TopKept = true;  // the caller's: whether the tree's top keeps anything

@@ -104,6 +104,7 @@ int HasScannedTimes(const struct stat& entry, const tagTRV_TREE_FILE_TIMES* time
 }
 
 std::atomic<void (*)(int, const char*)> g_AsideHook{nullptr};
+std::atomic<void (*)(const char*)> g_TakeUpHook{nullptr};
 std::atomic<uint32_t> g_AsideNumber{0};
 std::atomic<int> g_NoExchange{0};
 
@@ -167,15 +168,16 @@ int TRV_TreeWalker::OpenComponents(const char* root, const char* rest, int paren
     auto push = [this](int parentFd, const std::string& name, uint32_t* code) {
         const int fd = parentFd < 0 ? TRV_BeneathResolver::OpenRoot(name.c_str(), O_RDONLY, 0)
                                     : TRV_BeneathResolver::OpenStep(parentFd, name.c_str(), O_RDONLY);
-        struct stat own {};
-        if (fd < 0 || fstat(fd, &own) != 0) {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int mountRoot = -1;
+        if (fd < 0 || !LookAtOpen(fd, &device, &inode, &mountRoot)) {
             const int osError = errno;
             if (fd >= 0)
                 close(fd);
             return WalkerFail(code, OpenError(osError));
         }
-        m_Open.push_back({parentFd < 0 ? std::string() : name, fd, -1, static_cast<uint64_t>(own.st_dev),
-                          static_cast<uint64_t>(own.st_ino), -1});
+        m_Open.push_back({parentFd < 0 ? std::string() : name, fd, -1, device, inode, -1, mountRoot});
         return 1;
     };
     if (m_Open.empty() || m_Root != root) {
@@ -183,6 +185,25 @@ int TRV_TreeWalker::OpenComponents(const char* root, const char* rest, int paren
         if (!push(-1, root, error))
             return 0;
         m_Root = root;
+    } else if (m_Open.size() > 1) {
+        // The held directories this path takes up again must still lie
+        // where they were opened, each named by its parent's entry up to
+        // the root: one moved elsewhere (out of the tree, or within it) or
+        // covered by a mount since is acted in no more.
+        size_t keep = 1;
+        for (const char* part = rest; keep < m_Open.size() && *part; ++keep) {
+            const char* slash = strchr(part, '/');
+            if (!slash && parentOnly)
+                break;
+            const size_t length = slash ? static_cast<size_t>(slash - part) : strlen(part);
+            if (m_Open[keep].Name.compare(0, std::string::npos, part, length) != 0)
+                break;
+            part = slash ? slash + 1 : part + length;
+        }
+        if (const size_t moved = MovedAt(keep)) {
+            NoteMoved(moved);
+            CloseFrom(moved);
+        }
     }
     size_t depth = 1;
     for (const char* part = rest; *part;) {
@@ -206,9 +227,95 @@ int TRV_TreeWalker::OpenComponents(const char* root, const char* rest, int paren
     return 1;
 }
 
+size_t TRV_TreeWalker::MovedAt(size_t depth) const
+{
+    for (size_t level = 1; level < depth && level < m_Open.size(); ++level) {
+        const OpenDir& held = m_Open[level];
+        if (!LiesAt(m_Open[level - 1].Fd, held.Name.c_str(), held.Device, held.Inode, held.MountRoot))
+            return level;
+    }
+    return 0;
+}
+
+int TRV_TreeWalker::LiesAt(int dirFd, const char* name, uint64_t device, uint64_t inode, int mountRoot)
+{
+    struct statx now {};
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &now) != 0) {
+        // A kernel or sandbox without statx: the plain look.
+        struct stat plain {};
+        return (errno == ENOSYS || errno == EPERM) && fstatat(dirFd, name, &plain, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       static_cast<uint64_t>(plain.st_dev) == device && static_cast<uint64_t>(plain.st_ino) == inode
+                   ? 1
+                   : 0;
+    }
+    if (makedev(now.stx_dev_major, now.stx_dev_minor) != device || now.stx_ino != inode)
+        return 0;
+    // The same directory mounted over itself shows it still, from another
+    // mount: what is done there is done elsewhere too.
+    return (now.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (now.stx_attributes & STATX_ATTR_MOUNT_ROOT) &&
+                   mountRoot == 0
+               ? 0
+               : 1;
+}
+
+int TRV_TreeWalker::HeldInPlace() const
+{
+    return MovedAt(m_Open.size()) == 0 ? 1 : 0;
+}
+
+void TRV_TreeWalker::NoteMoved(size_t depth)
+{
+    // What the scan saw below a directory moved away names it by its
+    // identity: every later file of it is refused, without a walk.
+    constexpr size_t kMovedKept = 64;
+    for (size_t level = depth; level < m_Open.size(); ++level) {
+        if (m_Moved.size() >= kMovedKept)
+            m_Moved.erase(m_Moved.begin());
+        m_Moved.emplace_back(m_Open[level].Device, m_Open[level].Inode);
+    }
+    m_SawMove = true;
+}
+
+int TRV_TreeWalker::WasMoved(uint64_t device, uint64_t inode) const
+{
+    if (!(device || inode))
+        return 0;
+    for (const auto& moved : m_Moved) {
+        if (moved.first == device && moved.second == inode)
+            return 1;
+    }
+    return 0;
+}
+
+int TRV_TreeWalker::LookAtOpen(int fd, uint64_t* device, uint64_t* inode, int* mountRoot)
+{
+    struct statx own {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_INO, &own) != 0) {
+        if (errno != ENOSYS && errno != EPERM)
+            return 0;
+        struct stat plain {};
+        if (fstat(fd, &plain) != 0)
+            return 0;
+        *device = static_cast<uint64_t>(plain.st_dev);
+        *inode = static_cast<uint64_t>(plain.st_ino);
+        *mountRoot = -1;
+        return 1;
+    }
+    *device = makedev(own.stx_dev_major, own.stx_dev_minor);
+    *inode = own.stx_ino;
+    if (!(own.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        *mountRoot = -1;
+    else
+        *mountRoot = (own.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
+    return 1;
+}
+
 int TRV_TreeWalker::OpenChecked(const char* root, const char* rest, int parentOnly, uint64_t device, uint64_t inode,
                                 uint32_t* error)
 {
+    if (WasMoved(device, inode))
+        return WalkerFail(error, TRV_ERR_DIR_CHANGED);
+    m_SawMove = false;
     for (int attempt = 0;; ++attempt) {
         // Held directories may lead elsewhere by now: a directory they no
         // longer reach as the scan saw it is looked for once more from the
@@ -224,15 +331,32 @@ int TRV_TreeWalker::OpenChecked(const char* root, const char* rest, int parentOn
             }
             code = TRV_ERR_DIR_CHANGED;
         }
+        // A held directory found moved: what its path leads to now is not
+        // what the scan saw there, whatever it is (or that nothing is).
+        if (m_SawMove)
+            code = TRV_ERR_DIR_CHANGED;
         Close();
         if (!held || attempt > 0)
             return WalkerFail(error, code);
     }
 }
 
+void TRV_TreeWalker::SetTakeUpHookForTest(void (*hook)(const char* path))
+{
+    g_TakeUpHook.store(hook);
+}
+
+void TRV_TreeWalker::TakenUpForTest(const std::string& dir, const char* name)
+{
+    if (void (*hook)(const char*) = g_TakeUpHook.load())
+        hook(name ? (dir == "/" ? "/" + std::string(name) : dir + "/" + name).c_str() : dir.c_str());
+}
+
 int TRV_TreeWalker::OpenParent(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                                uint32_t* error)
 {
+    if (void (*hook)(const char*) = g_TakeUpHook.load())
+        hook(path);
     const char* rest = WalkerEntryRest(root, path);
     if (!rest)
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
@@ -242,6 +366,8 @@ int TRV_TreeWalker::OpenParent(const char* root, const char* path, const tagTRV_
 int TRV_TreeWalker::OpenDirectory(const char* root, const char* dir, uint64_t device, uint64_t inode,
                                   uint32_t* error)
 {
+    if (void (*hook)(const char*) = g_TakeUpHook.load())
+        hook(dir);
     const char* rest = TRV_BeneathResolver::Below(root, dir);
     if (!rest)
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
@@ -464,7 +590,7 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
     if (!m_Crew)
         m_Crew = std::make_unique<TRV_TreeRemovalCrew>();
     bool stopped = false;
-    const bool kept = !m_Crew->Empty(parentFd, aside, path, top, sink, &stopped);
+    const bool kept = !m_Crew->Empty(parentFd, aside, path, top, sink, &stopped, this);
     if (!kept && unlinkat(parentFd, aside, AT_REMOVEDIR) == 0) {
         if (error)
             *error = TRV_ERR_NONE;
@@ -586,6 +712,11 @@ int TRV_TreeWalker::OpenScanned(const char* root, const char* path, const tagTRV
     struct stat entry {};
     if (!FindScanned(root, path, check, &entry, error))
         return -1;
+    // What a mount below the root shows is not the tree's to write over.
+    if ((flags & (O_WRONLY | O_RDWR | O_TRUNC)) && !HeldMountPoint().empty()) {
+        WalkerFail(error, TRV_TranslateOsError(EBUSY));
+        return -1;
+    }
     if (S_ISLNK(entry.st_mode)) {
         // A link is never opened through; one to a directory says so.
         struct stat target {};

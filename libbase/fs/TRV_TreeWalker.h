@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TRV_TreeRemovalCrew;
@@ -212,6 +213,14 @@ public:
     // before the check: the directory's descriptor and the name the old
     // file has then. Null: none.
     static void SetAsideHookForTest(void (*hook)(int dirFd, const char* asideName));
+    // Called (tests only) as an entry is taken up, with its path: by the
+    // walker before it reaches the directory of a scanned entry (each
+    // OpenParent and OpenDirectory, and so each verb above), and by a tree
+    // removal before it looks at each entry (the path the tree had before
+    // it was set aside); and by a scan's listing (TRV_Directory::Parse)
+    // before it opens the directory. Null: none.
+    static void SetTakeUpHookForTest(void (*hook)(const char* path));
+    static void TakenUpForTest(const std::string& dir, const char* name);
     // Tests only: TRV_ReplaceUnchangedAt finds the exchange refused as a
     // file system without it refuses it (EINVAL), while on.
     static void SetNoExchangeForTest(int on);
@@ -221,6 +230,11 @@ public:
     // of a mount: a file bind-mounted into the tree is one (the mark where
     // the kernel gives it, else TRV_IsMountRootAt). 0 with errno.
     static int LookAtEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot);
+    // Whether the entry name of dirFd is still the directory device and
+    // inode name (looked at without following a link), and no mount over
+    // it (mountRoot: whether that directory is itself the root of a
+    // mount; 0 no, 1 yes, -1 not known). 1 when it is.
+    static int LiesAt(int dirFd, const char* name, uint64_t device, uint64_t inode, int mountRoot);
     // The error of a directory on the way that could not be opened: one
     // that is a link by now, or no directory, is not the one the scan saw.
     static uint32_t OpenError(int osError);
@@ -264,6 +278,10 @@ public:
 
     // Closes the directories held open. The next call walks again.
     void Close();
+    // 1 while every held directory still lies where it was opened: its
+    // parent's entry of its name names it, up to the root held open (no
+    // move, no mount over it since). Any thread, while the holder waits.
+    int HeldInPlace() const;
 
     // The root a scanned entry is reached from: the scan's root when path
     // lies below it (a directory: or is it), else the directory that holds
@@ -308,9 +326,24 @@ private:
     int MayRemove(const struct stat& entry, uint32_t* error);
     // Closes the open directories from the depth on.
     void CloseFrom(size_t depth);
+    // The first held directory, from depth 1 up to (not with) depth, that no
+    // longer lies where it was opened: its parent's entry of its name is
+    // gone or names another inode (or a mount over it); 0 when all do.
+    size_t MovedAt(size_t depth) const;
+    // The held directories from depth on found moved: remembered (their
+    // device and inode), so that the scan's files of them are refused.
+    void NoteMoved(size_t depth);
+    int WasMoved(uint64_t device, uint64_t inode) const;
+    // The device, inode and whether it is the root of a mount (-1: not
+    // told) of the directory open as fd. 0 with errno.
+    static int LookAtOpen(int fd, uint64_t* device, uint64_t* inode, int* mountRoot);
 
     std::string m_Root;
     std::vector<OpenDir> m_Open;
+    // Held directories found moved (device, inode), the latest few; and
+    // whether the current call found one.
+    std::vector<std::pair<uint64_t, uint64_t>> m_Moved;
+    bool m_SawMove = false;
     // What empties a tree set aside, made at the first.
     std::unique_ptr<TRV_TreeRemovalCrew> m_Crew;
 };

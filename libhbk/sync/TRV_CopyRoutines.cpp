@@ -596,6 +596,12 @@ int TRV_CopyRoutines::HoldTargetDir(const std::string& root, const std::string& 
             SetTargetDir(nullptr);
             return 0;
         }
+    } else if (!m_HeldTarget.LiesBelow(m_TargetRoot, error)) {
+        // Moved away (out of the tree or within it) or covered by a mount
+        // since its last file: nothing more is written in it.
+        m_HeldTarget.Close();
+        SetTargetDir(nullptr);
+        return 0;
     }
     SetTargetDir(&m_HeldTarget);
     return 1;

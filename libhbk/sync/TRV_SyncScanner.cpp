@@ -477,6 +477,7 @@ int TRV_SyncScanner::ListDirectory(const std::string& path, uint32_t depth, TRV_
                                    uint64_t* device, uint64_t* inode, uint32_t* error)
 {
     uint32_t parseError = 0;
+    listing->SetExpectedIdentity(*device, *inode);
     if (!listing->Parse(path.c_str(), "*", m_ParseFlags, depth, 0, &parseError)) {
         *error = parseError ? parseError : TRV_ERR_ACCESS_DENIED;
         return 0;

@@ -21,6 +21,10 @@
 // counted the directory as incompletely read.
 struct TRV_ScanPartShare {
     std::atomic<int> UnreadCounted{0};
+    // The directory the first part listed (device, inode): each later part
+    // lists that one or none.
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
 };
 
 class TRV_FileScanTask : public TRV_Object {

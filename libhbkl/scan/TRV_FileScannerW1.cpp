@@ -90,7 +90,7 @@ int TRV_FileScannerW1::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
         return HandleScanError(root, TRV_ERR_DIR_TOO_LONG, code);
     }
     TRV_StrnCpy(m_ScanRoot, root, sizeof(m_ScanRoot));
-    return WalkDirectory(root, info.Attributes, info.FileDate, 0, 0, code);
+    return WalkDirectory(root, info.Attributes, info.FileDate, 0, 0, 0, 0, code);
 }
 
 TRV_Directory* TRV_FileScannerW1::GetListing(uint32_t depth)
@@ -106,7 +106,7 @@ TRV_Directory* TRV_FileScannerW1::GetListing(uint32_t depth)
 }
 
 int TRV_FileScannerW1::WalkDirectory(const char* path, uint32_t attributes, const tagTRV_FILE_DATE& date,
-                                     uint32_t depth, int readOwn, uint32_t* code)
+                                     uint32_t depth, int readOwn, uint64_t device, uint64_t inode, uint32_t* code)
 {
     const bool root = depth == 0;
     m_Scanner->AddTotalDir();
@@ -125,6 +125,7 @@ int TRV_FileScannerW1::WalkDirectory(const char* path, uint32_t attributes, cons
     listing->SetAttributes(attributes);
     listing->SetDate(date);
     uint32_t error = 0;
+    listing->SetExpectedIdentity(device, inode);
     if (!listing->Parse(path, "*", ListingFlags(), depth, readOwn ? 1 : 0, &error)) {
         // The root's task fails with the listing's code (unless the handler
         // ends it otherwise); a subdirectory is the handler's to decide.
@@ -161,8 +162,10 @@ int TRV_FileScannerW1::WalkDirectory(const char* path, uint32_t attributes, cons
             continue;
         }
         const tagTRV_FILE_DATE childDate = {item->CreationDate, item->ModificationDate, item->LastAccessDate};
+        // A followed link is reached through it: what it leads to is not
+        // the entry listed.
         if (!WalkDirectory(childPath.c_str(), item->Attributes, childDate, depth + 1, item->LinkFlag ? 1 : 0,
-                           code))
+                           item->LinkFlag ? 0 : item->Device, item->LinkFlag ? 0 : item->Inode, code))
             return 0;
     }
     if (!ProduceFileTasks(dir, *listing, code))

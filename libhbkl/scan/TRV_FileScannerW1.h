@@ -34,7 +34,7 @@ protected:
     // the next item, 0 with the code that ends the task. readOwn: read the
     // directory's own times (a followed link), else take those given.
     int WalkDirectory(const char* path, uint32_t attributes, const tagTRV_FILE_DATE& date, uint32_t depth,
-                      int readOwn, uint32_t* code);
+                      int readOwn, uint64_t device, uint64_t inode, uint32_t* code);
 
 private:
     // The listing for a depth, linked to the one above it; null when it

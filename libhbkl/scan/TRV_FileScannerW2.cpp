@@ -175,6 +175,8 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
     if (listing.GetRestCount() > 0) {
         share = std::make_shared<TRV_ScanPartShare>();
         share->UnreadCounted.store(listing.GetUnreadEntries() > 0 ? 1 : 0);
+        share->Device = listing.GetDevice();
+        share->Inode = listing.GetInode();
     }
     // Entries whose information could not be read are missing from the
     // listing: the directory counts as an error, the rest is scanned.
@@ -240,6 +242,7 @@ int TRV_FileScannerW2::ProcessPartTask(TRV_FileScanTask* task, uint32_t* code)
     listing.SetDate(task->GetDirDate());
     uint32_t error = 0;
     const std::string& names = task->GetPartNames();
+    listing.SetExpectedIdentity(task->GetPartShare()->Device, task->GetPartShare()->Inode);
     if (!listing.ParseNames(path, "*", ListingFlags(), task->GetDepth(), names.data(), names.size(),
                             &error)) {
         // The directory went away or became unreadable after its first

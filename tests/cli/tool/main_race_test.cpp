@@ -558,10 +558,14 @@ TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
             if (Has(output, "The directory changed during the operation")) {
                 // The real-time sync may also be refused at its start, or
                 // end failed once its watched root went: never a success.
+                // A compression whose scan was refused every directory (the
+                // input root swapped while it listed them) found nothing to
+                // compress: its run fails, with the same errors.
                 if (engine.StopWhenCopiedTo)
                     EXPECT_FALSE(Has(output, "Successfully Completed")) << SwappedName(swapped) << "\n" << output;
                 else
-                    EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
+                    EXPECT_TRUE(Has(output, "Completed With Errors") || Has(output, "No files to compress"))
+                        << SwappedName(swapped) << "\n" << output;
             }
         }
         figures += std::string(engine.Name) + ", " + SwappedName(swapped) + ": " + std::to_string(touched) + "\n";

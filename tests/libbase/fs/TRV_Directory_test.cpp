@@ -285,14 +285,22 @@ TEST(TRV_Directory, IdentityIsTheDirectoryRead)
         {"sub", 0, 1},
         {"sub", sub.st_ino, 0},
         {"sub", sub.st_ino, 1},
-        {"sub", other.st_ino, 0},  // not the directory expected: its own identity
+        {"sub", other.st_ino, 0},  // not the directory expected: not listed
+        {"sub", other.st_ino, 1},
     };
     for (const auto& c : cases) {
         TRV_Directory listing;
         listing.SetExpectedIdentity(c.ExpectedInode ? device : 0, c.ExpectedInode);
         uint32_t error = 99;
-        ASSERT_TRUE(listing.Parse((dir / c.Name).c_str(), "*", TRV_DIR_PARSE_DEFAULT, 1, c.ReadOwn, &error))
+        const bool expected = c.ExpectedInode == 0 || c.ExpectedInode == static_cast<uint64_t>(sub.st_ino);
+        ASSERT_EQ(listing.Parse((dir / c.Name).c_str(), "*", TRV_DIR_PARSE_DEFAULT, 1, c.ReadOwn, &error) != 0,
+                  expected)
             << c.ExpectedInode;
+        if (!expected) {
+            EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+            EXPECT_EQ(listing.GetFileList()->Count, 0u);
+            continue;
+        }
         EXPECT_EQ(listing.GetDevice(), device) << c.ExpectedInode;
         EXPECT_EQ(listing.GetInode(), static_cast<uint64_t>(sub.st_ino)) << c.ExpectedInode;
         EXPECT_EQ(Names(listing.GetFileList()), std::set<std::string>{"f.txt"});
@@ -305,7 +313,7 @@ TEST(TRV_Directory, IdentityIsTheDirectoryRead)
     listing.SetExpectedIdentity(device, sub.st_ino);
     uint32_t error = 0;
     EXPECT_FALSE(listing.Parse((dir / "sub").c_str(), "*", TRV_DIR_PARSE_DEFAULT, 1, 0, &error));
-    EXPECT_NE(error, 0u);
+    EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
     // The expectation served one listing: the link is followed again as an
     // input reached through a link is.
     ASSERT_TRUE(listing.Parse((dir / "sub").c_str(), "*", TRV_DIR_PARSE_DEFAULT, 1, 0, &error));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "support/PrivateMounts.h"
 #include "support/ScratchMount.h"
 #include "support/TempDir.h"
+#include "support/TreeChanges.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -730,5 +732,177 @@ TEST(TreeWalkerAside, MountPointsInsideAreKept)
         EXPECT_TRUE(TRV_IsMountPointKept(error)) << error;
         EXPECT_TRUE(untouched.Told.empty());
         EXPECT_EQ(NamesIn(root + "/m"), std::vector<std::string>{"s"});
+    }
+}
+
+// ---- a tree changed while the walker is inside it
+
+namespace {
+
+enum class WalkerVerb { Remove, RemoveUnchanged, Wipe, Rename };
+
+const struct {
+    WalkerVerb Verb;
+    const char* Name;
+} kWalkerVerbs[] = {{WalkerVerb::Remove, "remove"},
+                    {WalkerVerb::RemoveUnchanged, "remove unchanged"},
+                    {WalkerVerb::Wipe, "wipe"},
+                    {WalkerVerb::Rename, "rename"}};
+
+// One verb on the file as the scan saw it; 1 when it acted.
+int ActOnScanned(TRV_TreeWalker* walker, WalkerVerb verb, const std::string& root, const std::string& path,
+                 const tagTRV_TREE_FILE_CHECK& check, uint32_t* error)
+{
+    switch (verb) {
+    case WalkerVerb::Remove:
+        return walker->RemoveScanned(root.c_str(), path.c_str(), &check, error);
+    case WalkerVerb::RemoveUnchanged:
+        return walker->RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, nullptr, error);
+    case WalkerVerb::Wipe: {
+        const int fd = walker->OpenScanned(root.c_str(), path.c_str(), &check, O_WRONLY, error);
+        if (fd < 0)
+            return 0;
+        const std::string zeros(check.Size, '\0');
+        const bool written = pwrite(fd, zeros.data(), zeros.size(), 0) == static_cast<ssize_t>(zeros.size());
+        close(fd);
+        return written ? 1 : 0;
+    }
+    case WalkerVerb::Rename:
+        return walker->RenameScanned(root.c_str(), path.c_str(), &check,
+                                     (root + "/renamed-" + std::to_string(check.Inode)).c_str(), 0, error);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Three directories of files, scanned, then acted on file after file; at
+// the second file the first directory is moved out of the tree, moved
+// within it, or covered by a mount (once, or mounts made and removed over
+// each directory in turn). Nothing outside the tree is touched, and what
+// lies in a directory that moved or is covered is refused as changed.
+TEST(TreeWalkerNow, AHeldDirectoryThatMovedOrIsCoveredIsActedInNoMore)
+{
+    int rows = 0;
+    for (const bool tmpfs : kTreePlaces) {
+        for (const auto& row : kTreeChanges) {
+            for (const auto& verb : kWalkerVerbs) {
+                TempDir tmp;
+                TreePlace place(tmp, tmpfs);
+                SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + verb.Name);
+                if (!place.Skip(row.Change).empty()) {
+                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
+                                place.Skip(row.Change).c_str());
+                    continue;
+                }
+                const std::string root = place.Base() + "/tree";
+                std::vector<std::string> files;
+                std::vector<tagTRV_TREE_FILE_CHECK> checks;
+                for (const char* dir : {"dA", "dB", "dC"}) {
+                    fs::create_directories(root + "/" + dir);
+                    const struct stat own = LookedAt(root + "/" + dir);
+                    for (int n = 1; n <= 5; ++n) {
+                        const std::string path = root + "/" + dir + "/f" + std::to_string(n);
+                        std::FILE* out = std::fopen(path.c_str(), "wb");
+                        ASSERT_NE(out, nullptr);
+                        std::fprintf(out, "%s file %d", dir, n);
+                        std::fclose(out);
+                        const struct stat st = LookedAt(path);
+                        files.push_back(path);
+                        checks.push_back({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                                          static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(own.st_dev),
+                                          static_cast<uint64_t>(own.st_ino)});
+                    }
+                }
+                TreeChanger changer(row.Change, {root + "/dA", root + "/dB", root + "/dC"}, place.Base() + "/outside",
+                                    2);
+                TRV_TreeWalker walker;
+                int acted = 0;
+                int changed = 0;
+                for (size_t i = 0; i < files.size(); ++i) {
+                    uint32_t error = 0;
+                    if (ActOnScanned(&walker, verb.Verb, root, files[i], checks[i], &error))
+                        ++acted;
+                    else if (error == TRV_ERR_DIR_CHANGED)
+                        ++changed;
+                }
+                walker.Close();
+                changer.Settle();
+                ASSERT_TRUE(changer.Made()) << changer.Trouble();
+                EXPECT_EQ(changer.Kept(), "") << "of " << changer.OutsideFiles() << " outside";
+                // The first file went before the change; the moved (or
+                // covered) directory's four others are refused as changed.
+                EXPECT_GE(acted, 1);
+                EXPECT_GE(changed, 4);
+                ++rows;
+            }
+        }
+    }
+    std::printf("%d rows\n", rows);
+}
+
+// A tree set aside for removal, one of its subdirectories changed once the
+// removal is inside it (at its second entry): moved out of the tree, moved
+// within it, covered by a mount once or in a loop. The crew (alone and
+// three threads) leaves it with all it holds, says so once, and the tree's
+// rest goes.
+TEST(TreeWalkerNow, ATreeSetAsideLeavesADirectoryThatMoved)
+{
+    static std::string aside;
+    struct AsideScope {
+        AsideScope()
+        {
+            TRV_TreeWalker::SetAsideHookForTest([](int, const char* name) { aside = name; });
+        }
+        ~AsideScope() { TRV_TreeWalker::SetAsideHookForTest(nullptr); }
+    } asideScope;
+    for (const bool tmpfs : kTreePlaces) {
+        for (const auto& row : kTreeChanges) {
+            for (const int workers : kCrews) {
+                CrewScope crew(workers);
+                TempDir tmp;
+                TreePlace place(tmp, tmpfs);
+                SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + std::to_string(workers));
+                if (!place.Skip(row.Change).empty()) {
+                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
+                                place.Skip(row.Change).c_str());
+                    continue;
+                }
+                const std::string root = place.Base() + "/tree";
+                const std::string top = root + "/t";
+                for (const char* dir : {"s0", "s1", "s2", "s3"}) {
+                    for (int n = 1; n <= 6; ++n)
+                        WriteRemoverFile(tmp, fs::path(top + "/" + dir + "/f" + std::to_string(n))
+                                                  .lexically_relative(tmp.Path())
+                                                  .string(),
+                                         std::string(dir) + " " + std::to_string(n));
+                }
+                const std::string victim = top + "/s2";
+                TreeChanger changer(row.Change, {victim, top + "/s1", top + "/s3"}, place.Base() + "/outside", 2,
+                                    IsMove(row.Change) ? victim : top);
+                changer.SetWhere([&](const std::string& path) {
+                    return path.compare(0, top.size(), top) == 0 ? root + "/" + aside + path.substr(top.size()) : path;
+                });
+                const struct stat own = LookedAt(top);
+                RecordingSink sink;
+                sink.Crew = workers;
+                TRV_TreeWalker walker;
+                uint32_t error = 0;
+                const int done =
+                    walker.RemoveTreeAside(root.c_str(), top.c_str(), own.st_dev, own.st_ino, &sink, &error);
+                changer.Settle();
+                ASSERT_TRUE(changer.Made()) << changer.Trouble();
+                EXPECT_EQ(changer.Kept(), "") << "of " << changer.OutsideFiles() << " outside";
+                if (IsMove(row.Change)) {
+                    EXPECT_EQ(done, TRV_TREE_ASIDE_KEPT);
+                    const auto failures = std::count(sink.Failures.begin(), sink.Failures.end(),
+                                                     std::make_pair(static_cast<int>(TRV_TREE_FAILED_LIST),
+                                                                    TRV_ERR_DIR_CHANGED));
+                    EXPECT_EQ(failures, 1) << sink.Told.size();
+                }
+                // Under its own name again, or gone.
+                EXPECT_FALSE(fs::exists(root + "/" + aside));
+            }
+        }
     }
 }

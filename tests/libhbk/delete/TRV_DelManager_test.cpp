@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "support/ScratchMount.h"
 #include "support/TempDir.h"
+#include "support/TreeChanges.h"
 
 namespace {
 
@@ -289,4 +291,57 @@ TEST_F(DelManagerTest, ScoutCountsOnly)
     TRV_List<uint32_t> missing;
     missing.AddItemToTail(0, (m_Dir.Path() + "/nothere").c_str());
     EXPECT_EQ(scout.Init(&missing, 0), 0);
+}
+
+// A directory of the input moved out of it during the run (once the run
+// has taken up its first file), moved within it, or covered by a mount
+// made just before the scan lists it (once, or mounts made and removed
+// over the input's directories in turn), on the disk's file system and on
+// a tmpfs, deleted and wiped: every file outside the input keeps its
+// bytes, and the run says it completed with errors.
+TEST_F(DelManagerTest, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
+{
+    int rows = 0;
+    for (const bool tmpfs : kTreePlaces) {
+        for (const auto& row : kTreeChanges) {
+            for (const int wipe : {0, 1}) {
+                TempDir tmp;
+                TreePlace place(tmp, tmpfs);
+                SCOPED_TRACE(place.Name() + ", " + row.Name + (wipe ? ", wiped" : ", deleted"));
+                if (!place.Skip(row.Change).empty()) {
+                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
+                                place.Skip(row.Change).c_str());
+                    continue;
+                }
+                const std::string root = place.Base() + "/in";
+                for (const char* dir : {"d1", "d2", "d3", "d4"}) {
+                    for (int n = 1; n <= 5; ++n)
+                        WriteDelFile(fs::path(root) / dir / ("f" + std::to_string(n) + ".txt"),
+                                     std::string(dir) + " file " + std::to_string(n));
+                }
+                // A move once the run acts in the directory (its listing,
+                // its first file, then the move); a mount just before the
+                // scan lists the directory, or over each in turn from the
+                // run's first step on.
+                const bool move = IsMove(row.Change);
+                const bool loop = row.Change == TreeChange::MountedInLoop;
+                TreeChanger changer(row.Change,
+                                    move ? std::vector<std::string>{root + "/d1"}
+                                         : std::vector<std::string>{root + "/d3", root + "/d2", root + "/d4"},
+                                    place.Base() + "/outside", move ? 3 : 1,
+                                    move ? root + "/d1" : loop ? root : root + "/d3");
+                m_Inputs.Clear();
+                m_Inputs.AddItemToTail(0, root.c_str());
+                m_Operation.GetProcessOptions()->SetDoWipe(wipe);
+                auto manager = Run();
+                changer.Settle();
+                ASSERT_TRUE(changer.Made()) << changer.Trouble();
+                EXPECT_EQ(changer.Kept(), "") << "of " << changer.OutsideFiles() << " outside";
+                EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS)
+                    << manager->GetStatusString();
+                ++rows;
+            }
+        }
+    }
+    std::printf("%d rows\n", rows);
 }

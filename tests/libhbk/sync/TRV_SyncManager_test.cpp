@@ -503,8 +503,9 @@ struct ExchangedLevel {
 // exchanged for a link to a tree outside between two deletions of the same
 // run; or, where the files' directory is a tree only the destination has,
 // the directory above it is exchanged once the tree is set aside. Nothing
-// the link leads to is deleted (files of the same names and sizes there)
-// and the link stays. The same with the parallel scanner.
+// the link leads to is deleted (files of the same names and sizes there),
+// the link stays, and nothing more is done in the directory moved away.
+// The same with the parallel scanner.
 TEST(SyncManagerDeletions, ADirectoryExchangedForALinkBetweenTwoDeletionsLeadsNowhere)
 {
     for (const uint32_t scanMode : {0u, 1u}) {
@@ -544,11 +545,20 @@ TEST(SyncManagerDeletions, ADirectoryExchangedForALinkBetweenTwoDeletionsLeadsNo
             EXPECT_EQ(ListSyncTree(tmp / "O"), outside);
             EXPECT_TRUE(std::filesystem::is_symlink(exchanged));
             EXPECT_EQ(ReadSyncFile(d + "/keep.txt"), "keep");
-            // The scanned files went from the directory the scan listed them
-            // in, held open since the first deletion wherever it was moved to;
-            // nothing is left there under an aside name.
-            for (const std::string& entry : ListSyncTree(tmp / "link"))
-                EXPECT_EQ(entry.back(), '/') << entry;
+            // The directory the scan listed the files in moved out of the
+            // destination (to where the link was): nothing more is done in it
+            // once it did. Its files but the one set aside as it moved stay as
+            // they were; nothing is left there under an aside name.
+            size_t kept = 0;
+            for (const std::string& entry : ListSyncTree(tmp / "link")) {
+                EXPECT_EQ(entry.find(".hbk-deleting"), std::string::npos) << entry;
+                if (entry.back() == '/')
+                    continue;
+                EXPECT_EQ(entry.substr(entry.find('=')), "=mirror") << entry;
+                ++kept;
+            }
+            EXPECT_GE(kept, 2u);
+            EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS) << manager.GetStatusString();
         }
     }
 }
