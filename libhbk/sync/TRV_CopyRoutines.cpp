@@ -471,6 +471,11 @@ int TRV_CopyRoutines::CommitName(const std::string& to, const Placer& place, uin
 {
     // Only a call of this commit is named in its error.
     TRV_SetFailedRenameCall("");
+    // The directory held for the target must still lie where it was opened:
+    // one moved away or covered by a mount since the copy began is given
+    // nothing.
+    if (m_TargetDir == &m_HeldTarget && !m_HeldTarget.LiesBelow(m_TargetRoot, error))
+        return 0;
     std::string name = to;
     if (m_Expect) {
         tagTRV_FILE_INFO now{};

@@ -116,7 +116,7 @@ public:
     // tree on the same file system; at: the entry taken up (1 on) at which
     // the change is made.
     // within (when given): only that directory and the entries below it are
-    // counted.
+    // counted (by the loop: until it begins).
     TreeChanger(TreeChange change, std::vector<std::string> victims, const std::string& outside, int at,
                 std::string within = std::string())
         : m_Change(change), m_Victims(std::move(victims)), m_Outside(outside), m_At(at), m_Within(std::move(within))
@@ -172,8 +172,9 @@ public:
         std::lock_guard<std::mutex> lock(m_Lock);
         Unmount();
     }
-    // Every file outside the tree, after the change, with the bytes it had:
-    // a description of each that differs or is gone (empty when all kept).
+    // Every file outside the tree, after the change, with the bytes it had,
+    // and nothing more where a moved directory went: a description of each
+    // that differs, is gone or was made (empty when all kept).
     std::string Kept() const
     {
         std::string lost;
@@ -183,6 +184,15 @@ public:
                 lost += path + " is gone; ";
             else if (ReadWholeFile(path) != bytes)
                 lost += path + " was changed; ";
+        }
+        // Nor anything made where the moved directory went.
+        std::error_code ec;
+        if (IsMove(m_Change) && m_Made.load()) {
+            for (auto it = std::filesystem::recursive_directory_iterator(m_MovedTo, ec);
+                 it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                if (!it->is_directory(ec) && !m_Expected.count(it->path().string()))
+                    lost += it->path().string() + " was made; ";
+            }
         }
         return lost;
     }
@@ -212,7 +222,9 @@ private:
     void Step(const char* path)
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        if (!m_Within.empty() && m_Within != path &&
+        // The loop goes on at every entry once it began.
+        const bool begun = m_Change == TreeChange::MountedInLoop && m_Count > 0;
+        if (!begun && !m_Within.empty() && m_Within != path &&
             std::string(path).compare(0, m_Within.size() + 1, m_Within + "/") != 0)
             return;
         const int count = ++m_Count;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "fs/TRV_TreeWalker.h"
 #include "support/BindMount.h"
 #include "support/TempDir.h"
+#include "support/TreeChanges.h"
 
 namespace {
 
@@ -633,4 +635,117 @@ TEST(SyncManagerDeletions, ATreeOnlyTheDestinationHasGoesWholeAndIsLoggedEntryBy
         EXPECT_EQ(log.find(".hbk-deleting"), std::string::npos) << log;
         TRV_TreeRemovalCrew::SetGatherAlwaysForTest(0);
     }
+}
+
+// ---- a destination changed while the run is inside it
+
+namespace {
+
+enum class SyncNowKind { MirrorDeletes, MirrorReplaces, TwoWayDeletes, CrewRemoves };
+
+const struct {
+    SyncNowKind Kind;
+    const char* Name;
+} kSyncNowKinds[] = {{SyncNowKind::MirrorDeletes, "mirror's deletions"},
+                     {SyncNowKind::MirrorReplaces, "mirror's replacements"},
+                     {SyncNowKind::TwoWayDeletes, "two-way deletions"},
+                     {SyncNowKind::CrewRemoves, "a tree only the destination has"}};
+
+std::string g_SyncNowAside;
+
+void NoteSyncNowAside(int, const char* name)
+{
+    if (strncmp(name, ".hbk-deleting-", 14) == 0)
+        g_SyncNowAside = name;
+}
+
+}  // namespace
+
+// A mirror's deletions and replacements, a two-way run's deletions and a
+// tree only the destination has (removed whole, by the crew): a
+// directory of the destination moved out of it once the run acts in it
+// (its listing, its first file, then the move), moved within it, or
+// covered by a mount made just before its listing (once, or mounted and
+// unmounted at every step of the run), on the disk's file system and on a
+// tmpfs. Every file outside the destination keeps its bytes, and the run
+// says what it left: completed with errors, or the mount point left.
+TEST(SyncManagerNow, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
+{
+    TRV_TreeWalker::SetAsideHookForTest(&NoteSyncNowAside);
+    int rows = 0;
+    for (const bool tmpfs : kTreePlaces) {
+        for (const auto& row : kTreeChanges) {
+            for (const auto& kind : kSyncNowKinds) {
+                TempDir tmp;
+                TreePlace place(tmp, tmpfs);
+                SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + kind.Name);
+                if (!place.Skip(row.Change).empty()) {
+                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
+                                place.Skip(row.Change).c_str());
+                    continue;
+                }
+                const std::string s = place.Base() + "/S";
+                const std::string d = place.Base() + "/D";
+                const bool crew = kind.Kind == SyncNowKind::CrewRemoves;
+                const std::string dir = crew ? d + "/gone" : d + "/big";
+                WriteSyncFile(s + "/keep.txt", "keep");
+                WriteSyncFile(d + "/keep.txt", "keep");
+                if (crew) {
+                    for (const char* sub : {"s0", "s1", "s2", "s3"}) {
+                        for (int n = 1; n <= 6; ++n)
+                            WriteSyncFile(dir + "/" + sub + "/f" + std::to_string(n), std::string(sub) + " old");
+                    }
+                } else {
+                    WriteSyncFile(s + "/big/keep.txt", "keep");
+                    WriteSyncFile(dir + "/keep.txt", "keep");
+                    for (int n = 1; n <= 8; ++n) {
+                        const std::string name = "/g" + std::to_string(n) + ".txt";
+                        WriteSyncFile(dir + name, "old " + std::to_string(n));
+                        if (kind.Kind != SyncNowKind::MirrorDeletes)
+                            WriteSyncFile(s + "/big" + name, "new version " + std::to_string(n), 10000000);
+                    }
+                }
+                SyncFixture fixture(place.Base() + "/state");
+                const bool twoWay = kind.Kind == SyncNowKind::TwoWayDeletes;
+                if (twoWay) {
+                    // The pair in step first; then the source's files go.
+                    ASSERT_EQ(RunSync(&fixture, s, d, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+                    for (int n = 1; n <= 8; ++n)
+                        std::filesystem::remove(s + "/big/g" + std::to_string(n) + ".txt");
+                }
+                // The directory a move takes: where the run acts. A mount
+                // covers it just before its listing; the loop covers it and
+                // the source's in turn at every step.
+                const bool move = IsMove(row.Change);
+                const std::string victim = crew ? dir + "/s2" : dir;
+                const std::string counted = !move                                        ? dir
+                                            : kind.Kind == SyncNowKind::MirrorReplaces ? s + "/big"
+                                                                                       : victim;
+                const int at = !move ? 1 : crew ? 2 : 3;
+                g_SyncNowAside.clear();
+                TreeChanger changer(row.Change, {victim}, place.Base() + "/outside", at, counted);
+                changer.SetWhere([&](const std::string& path) {
+                    if (g_SyncNowAside.empty() || std::filesystem::exists(dir) ||
+                        path.compare(0, dir.size(), dir) != 0)
+                        return path;
+                    return d + "/" + g_SyncNowAside + path.substr(dir.size());
+                });
+                TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+                auto operation = fixture.Operation(s, d, twoWay ? TRV_SYNC_MODE_STW : TRV_SYNC_MODE_SD,
+                                                   TRV_SYNC_PROCESS_STREAM);
+                operation->GetProcessOptions()->SetStreamCount(1);
+                const uint32_t status = fixture.Run(&manager, operation.get());
+                changer.Settle();
+                ASSERT_TRUE(changer.Made()) << changer.Trouble();
+                EXPECT_EQ(changer.Kept(), "") << "of " << changer.OutsideFiles() << " outside";
+                EXPECT_TRUE(status == TRV_STATUS_COMPLETED_WITH_ERRORS ||
+                            (!move && manager.GetRunState()->GetMountPointsLeft()->GetCount() > 0))
+                    << status << " " << manager.GetStatusString();
+                EXPECT_EQ(ReadSyncFile(d + "/keep.txt"), "keep");
+                ++rows;
+            }
+        }
+    }
+    TRV_TreeWalker::SetAsideHookForTest(nullptr);
+    std::printf("%d rows\n", rows);
 }
