@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "support/KillTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "support/TreeChanges.h"
 
 namespace {
 
@@ -569,4 +571,64 @@ TEST_F(DupActionProcTest, KilledMovesCompressionsAndLinksLeaveNoTruncatedFile)
             EXPECT_GE(movedBig + movedSmall + zipped, missingBig + missingSmall);
         }
     }
+}
+
+// Duplicates deleted while the directory of the copies is moved out of the
+// input once the run acts in it (the first copy compared and deleted,
+// then the move), moved within it, or covered by a mount made once the
+// search is over (once, or mounted and unmounted at every step), on the
+// disk's file system and on a tmpfs: every file outside the input keeps
+// its bytes, the originals stay, and the run completes with errors.
+TEST_F(DupActionProcTest, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
+{
+    int rows = 0;
+    for (const bool tmpfs : kTreePlaces) {
+        for (const auto& row : kTreeChanges) {
+            TempDir tmp;
+            TreePlace place(tmp, tmpfs);
+            SCOPED_TRACE(place.Name() + ", " + row.Name);
+            if (!place.Skip(row.Change).empty()) {
+                std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name, place.Skip(row.Change).c_str());
+                continue;
+            }
+            const std::string in = place.Base() + "/in";
+            const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+            for (int n = 1; n <= 5; ++n) {
+                const std::string name = "/o" + std::to_string(n) + ".txt";
+                const std::string content = std::string(3000 + n, static_cast<char>('a' + n)) + "end";
+                Write(in + "/orig" + name, content);
+                fs::last_write_time(in + "/orig" + name, old);
+                Write(in + "/copies" + name, content);
+            }
+            TRV_DupManager manager(nullptr, &m_User, &m_Params);
+            TRV_DupOperation operation(&m_User);
+            operation.GetExcludeDirs()->Clear();
+            TRV_List<uint32_t> dirs;
+            dirs.AddItemToTail(0u, in.c_str());
+            ASSERT_EQ(manager.Init(&operation, {&dirs, nullptr, 0}), 1);
+            ASSERT_EQ(manager.StartProcess(), 1);
+            ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+            ASSERT_EQ(manager.StopProcess(0), 1);
+            TRV_DupReport* report = manager.GetDupReport();
+            ASSERT_EQ(report->GetSetCount(), 5u);
+            for (auto* node = report->GetSetList()->GetHead(); node; node = node->m_Next) {
+                node->m_Item->SelectNewestDuplicates();
+                node->m_Item->SetActionType(2);
+                node->m_Item->SetActionValue("");
+            }
+            report->UpdateSelectedCounters();
+            const bool move = IsMove(row.Change);
+            TreeChanger changer(row.Change, {in + "/copies"}, place.Base() + "/outside", move ? 3 : 1, in + "/copies");
+            TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+            Execute(report, &proc);
+            changer.Settle();
+            ASSERT_TRUE(changer.Made()) << changer.Trouble();
+            EXPECT_EQ(changer.Kept(), "") << "of " << changer.OutsideFiles() << " outside";
+            for (int n = 1; n <= 5; ++n)
+                EXPECT_TRUE(fs::exists(in + "/orig/o" + std::to_string(n) + ".txt")) << n;
+            EXPECT_EQ(proc.GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS) << proc.GetStatusString();
+            ++rows;
+        }
+    }
+    std::printf("%d rows\n", rows);
 }

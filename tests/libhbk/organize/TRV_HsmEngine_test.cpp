@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "logs/TRV_ProcessOp.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "support/TreeChanges.h"
 
 using organize_test::OrganizeFixture;
 
@@ -297,4 +299,64 @@ TEST(TRV_HsmEngine, ErrorLimitsAndRunsThatCannotStart)
     EXPECT_TRUE(capture.Contains("No file organizing operations defined."));
     EXPECT_EQ(fixture.Run(&engine, operation.get(), dir / "missing"), 1000u);
     EXPECT_TRUE(capture.Contains("The specified input directory (" + dir / "missing" + ") does not exist"));
+}
+
+// Organizing (moving the files to a destination, deleting them, deleting
+// them wiped) while a directory of its input is moved out of it once the
+// run acts in it (its listing, its first file, then the move), moved
+// within it, or covered by a mount made just before its listing (once, or
+// over the input's directories in turn at every step), on the disk's file
+// system and on a tmpfs: every file outside the input keeps its bytes,
+// and the run completes with errors.
+TEST(TRV_HsmEngine, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
+{
+    const struct {
+        const char* Name;
+        uint32_t Type;
+        int Wipe;
+    } actions[] = {{"move", TRV_HSM_ACTION_MOVE_TO, 0},
+                   {"delete", TRV_HSM_ACTION_DELETE, 0},
+                   {"delete wiped", TRV_HSM_ACTION_DELETE, 1}};
+    int rows = 0;
+    for (const bool tmpfs : kTreePlaces) {
+        for (const auto& row : kTreeChanges) {
+            for (const auto& action : actions) {
+                TempDir tmp;
+                TreePlace place(tmp, tmpfs);
+                SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + action.Name);
+                if (!place.Skip(row.Change).empty()) {
+                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
+                                place.Skip(row.Change).c_str());
+                    continue;
+                }
+                const std::string in = place.Base() + "/in";
+                for (const char* dir : {"d1", "d2", "d3"}) {
+                    for (int n = 1; n <= 5; ++n)
+                        WriteSyncFile(in + "/" + dir + "/f" + std::to_string(n) + ".txt",
+                                      std::string(dir) + " file " + std::to_string(n));
+                }
+                fs::create_directories(place.Base() + "/out");
+                const bool move = IsMove(row.Change);
+                TreeChanger changer(row.Change,
+                                    move ? std::vector<std::string>{in + "/d1"}
+                                         : std::vector<std::string>{in + "/d2", in + "/d3"},
+                                    place.Base() + "/outside", move ? 3 : 1, move ? in + "/d1" : in + "/d2");
+                OrganizeFixture fixture(place.Base() + "/state");
+                auto operation = fixture.Operation();
+                operation->GetProcessOptions()->SetStreamCount(1);
+                TRV_HsmCommand* command =
+                    OrganizeFixture::AddRule(operation.get(), "Rule", "txt", action.Type, place.Base() + "/out");
+                ASSERT_NE(command, nullptr);
+                command->GetProcessOptions()->SetDoWipe(action.Wipe);
+                TRV_HsmEngine engine(fixture.Product(), fixture.User(), fixture.Params());
+                const uint32_t status = fixture.Run(&engine, operation.get(), in);
+                changer.Settle();
+                ASSERT_TRUE(changer.Made()) << changer.Trouble();
+                EXPECT_EQ(changer.Kept(), "") << "of " << changer.OutsideFiles() << " outside";
+                EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS) << EngineErrors(&engine);
+                ++rows;
+            }
+        }
+    }
+    std::printf("%d rows\n", rows);
 }
