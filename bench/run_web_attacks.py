@@ -851,6 +851,33 @@ def raw_status(port, request, stream_bytes=0):
     return (reply.split(b"\r\n")[0].decode(errors="replace") or "(closed, no answer)"), took, sent
 
 
+def start_server(bin_dir, prefix, https):
+    """A `hbkserver -console` of its own on loopback, its web login
+    "webadmin" ("right password"), over HTTPS with a certificate of its own
+    (TLS then the clients' context): its directory, environment, process,
+    log file and web and control ports."""
+    global TLS
+    places, env = server_places(prefix)
+    env.update({"HARBROOK_BIND_ADDRESS": "127.0.0.1", "HARBROOK_ADMIN_PASSWORD": "Bench-Attack-Pa55",
+                "HARBROOK_SERVER_PASSWORD": "Bench-Attack-Pa55"})
+    web_login_file(places + "/config/Harbrook/web_login", "webadmin", "right password")
+    web_port, control_port = free_port(), free_port()
+    command = [bin_dir + "/hbkserver", "-console", "-control_port", str(control_port),
+               "-web_server_port", str(web_port)]
+    if https:
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                        "-days", "2", "-subj", "/CN=127.0.0.1", "-keyout", places + "/conf/web.key",
+                        "-out", places + "/conf/web.crt"], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        command += ["-web_cert_file", places + "/conf/web.crt", "-web_key_file", places + "/conf/web.key"]
+        TLS = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+        TLS.check_hostname = False
+        TLS.verify_mode = ssl.CERT_NONE
+    log = open(places + "/server.log", "w")
+    server = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    return places, env, server, log, web_port, control_port
+
+
 def main():
     parser = argparse.ArgumentParser()
     build = os.environ.get("HBK_BUILD", "build/release")
@@ -866,25 +893,7 @@ def main():
     bin_dir = os.path.abspath(args.bin)
     if not os.access(os.path.join(bin_dir, "hbkserver"), os.X_OK):
         sys.exit(f"no hbkserver in {bin_dir}: make the release tree with bash scripts/run.sh (or set HBK_BUILD)")
-    places, env = server_places("hbk-web-attacks-")
-    env.update({"HARBROOK_BIND_ADDRESS": "127.0.0.1", "HARBROOK_ADMIN_PASSWORD": "Bench-Attack-Pa55",
-                "HARBROOK_SERVER_PASSWORD": "Bench-Attack-Pa55"})
-    web_login_file(places + "/config/Harbrook/web_login", "webadmin", "right password")
-    web_port, control_port = free_port(), free_port()
-    command = [bin_dir + "/hbkserver", "-console", "-control_port", str(control_port),
-               "-web_server_port", str(web_port)]
-    global TLS
-    if args.https:
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                        "-days", "2", "-subj", "/CN=127.0.0.1", "-keyout", places + "/conf/web.key",
-                        "-out", places + "/conf/web.crt"], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        command += ["-web_cert_file", places + "/conf/web.crt", "-web_key_file", places + "/conf/web.key"]
-        TLS = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
-        TLS.check_hostname = False
-        TLS.verify_mode = ssl.CERT_NONE
-    log = open(places + "/server.log", "w")
-    server = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    places, env, server, log, web_port, control_port = start_server(bin_dir, "hbk-web-attacks-", args.https)
     global MEMORY
     # The server's directory goes at the end, but for a run that failed
     # (its log kept, and said where).
