@@ -11,6 +11,7 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReadOnlyGate.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ int MakeComponent(int dirFd, const std::string& name, uint32_t mode, uint32_t* c
             }
         } else if (S_ISLNK(st.st_mode)) {
             // The link itself goes, never what it points at.
+            if (TRV_GateRefusesAt(TRV_GATE_REMOVE, dirFd, name.c_str(), error))
+                return -1;
             if (unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT) {
                 SetBeneathError(error, TRV_TranslateOsError(errno));
                 return -1;
@@ -52,6 +55,8 @@ int MakeComponent(int dirFd, const std::string& name, uint32_t mode, uint32_t* c
         } else {
             continue;  // a directory by now: opened on the next try
         }
+        if (TRV_GateRefusesAt(TRV_GATE_WRITE, dirFd, name.c_str(), error))
+            return -1;
         if (mkdirat(dirFd, name.c_str(), static_cast<mode_t>(mode)) == 0) {
             if (created)
                 ++*created;

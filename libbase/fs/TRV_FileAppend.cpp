@@ -9,6 +9,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_ReplaceFile.h"
 
 int TRV_AppendToFile(const char* path, const void* data, size_t length, uint32_t* error)
@@ -35,6 +36,8 @@ int TRV_RenameFileOver(const char* path, const char* newPath, uint32_t* error)
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
+    if (TRV_GateRefuses(TRV_GATE_RENAME, path, error) || TRV_GateRefuses(TRV_GATE_RENAME, newPath, error))
+        return 0;
     // Never over a directory, device, pipe or socket; a link is replaced as
     // a link.
     struct stat target{};

@@ -10,6 +10,8 @@
 
 int TRV_SetFileModificationDate(const char* path, uint64_t modification, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     int64_t seconds = 0;
     uint32_t nanoseconds = 0;
     if (!path || !*path || !TRV_AbsTimeToUnixTime(modification, &seconds, &nanoseconds)) {

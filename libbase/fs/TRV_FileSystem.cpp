@@ -634,6 +634,8 @@ int TRV_OpenOwnEntryAt(int dirFd, const char* name, int directory, int create, u
         if (osError != ENOENT || !create)
             return refuse(strerror(osError));
         // Made here, never over an entry put there meanwhile.
+        if (TRV_GateRefusesAt(TRV_GATE_WRITE, dirFd, name, nullptr))
+            return refuse(strerror(EROFS));
         if (directory) {
             if (mkdirat(dirFd, name, static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
                 return refuse(strerror(errno));

@@ -11,6 +11,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_ReplaceFile.h"
 
 namespace {
@@ -165,6 +166,8 @@ int TRV_RawFile::CreateNew(const char* path, uint32_t* error, uint32_t mode)
     Close();
     if (!path || !*path)
         return Fail(error, TRV_ERR_INVALID_PARAM);
+    if (TRV_GateRefuses(TRV_GATE_WRITE, path, error))
+        return 0;
     const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
     if (fd < 0)
         return Fail(error, errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno));

@@ -956,6 +956,9 @@ int TRV_SafeCopy::MoveFile(const char* source, const char* target, uint32_t flag
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
+    // A move changes both names, by a rename or by a copy and a removal.
+    if (TRV_GateRefuses(TRV_GATE_RENAME, source, error) || TRV_GateRefuses(TRV_GATE_RENAME, target, error))
+        return 0;
     uint32_t renameError = 0;
     int renamed = 0;
     if (flags & TRV_SAFE_COPY_REPLACE) {

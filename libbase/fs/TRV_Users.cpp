@@ -16,6 +16,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -266,6 +267,8 @@ int TRV_SetDirectoryOwner(const char* path, uint32_t uid, uint32_t gid, uint32_t
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
+    if (TRV_GateRefuses(TRV_GATE_METADATA, path, error))
+        return 0;
     const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (error)

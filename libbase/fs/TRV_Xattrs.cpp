@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_ReplaceFile.h"
 
 namespace {
@@ -112,6 +113,8 @@ struct XattrPathToFdEnds {
 
 int TRV_CopyXattrsTo(const char* source, int destination, uint32_t* notSet, uint32_t* error)
 {
+    if (TRV_GateRefusesFd(TRV_GATE_METADATA, destination, error))
+        return 0;
     // A held descriptor's own path (/proc/self/fd/N) is a link the l-calls
     // would read themselves: the file is read through that descriptor.
     if (const int held = source ? TRV_HeldFileOf(source) : -1; held >= 0)
@@ -121,6 +124,8 @@ int TRV_CopyXattrsTo(const char* source, int destination, uint32_t* notSet, uint
 
 int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet, uint32_t* error)
 {
+    if (TRV_GateRefuses(TRV_GATE_METADATA, destination, error))
+        return 0;
     // A held descriptor's own path: set through that descriptor.
     if (const int held = TRV_HeldFileOf(destination); held >= 0)
         return TRV_CopyXattrsTo(source, held, notSet, error);
@@ -129,5 +134,7 @@ int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet
 
 int TRV_CopyXattrsFd(int source, int destination, uint32_t* notSet, uint32_t* error)
 {
+    if (TRV_GateRefusesFd(TRV_GATE_METADATA, destination, error))
+        return 0;
     return CopyXattrsOf(XattrFdEnds{source, destination}, notSet, error);
 }

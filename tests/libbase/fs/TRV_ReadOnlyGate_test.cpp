@@ -268,30 +268,28 @@ TEST(TRV_ReadOnlyGate, ThreadsMadeUnderTheGateHoldIt)
     TempDir dir;
     const std::string file = dir.WriteFile("file.txt", "kept");
     auto gate = std::make_shared<TRV_ReadOnlyGate>([] { return 1; }, "the task Purge");
-    int removed = -1;
-    {
-        TRV_ThreadGateScope held(gate);
+    // The file's removal on a thread made now: 1 removed, 0 refused.
+    auto removedOnAThread = [&] {
+        int removed = -1;
         TRV_VirtualThread worker([&] {
             removed = TRV_DeleteFile(file.c_str());
             return 0u;
         });
-        ASSERT_EQ(worker.IsObjectValid(), 1);
+        EXPECT_EQ(worker.IsObjectValid(), 1);
         worker.Wait(TRV_INFINITE);
+        return removed;
+    };
+    {
+        TRV_ThreadGateScope held(gate);
+        EXPECT_EQ(removedOnAThread(), 0);
     }
-    EXPECT_EQ(removed, 0);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(gate->IsTripped(), 1);
     EXPECT_FALSE(TRV_GetThreadGate());
     {
         ProcessGateHeld process([] { return 1; }, {dir.Path()});
         TRV_OwnStateScope own;
-        TRV_VirtualThread worker([&] {
-            removed = TRV_DeleteFile(file.c_str());
-            return 0u;
-        });
-        ASSERT_EQ(worker.IsObjectValid(), 1);
-        worker.Wait(TRV_INFINITE);
-        EXPECT_EQ(removed, 0);
+        EXPECT_EQ(removedOnAThread(), 0);
         EXPECT_TRUE(std::filesystem::exists(file));
     }
     EXPECT_EQ(TRV_DeleteFile(file.c_str()), 1);
