@@ -109,6 +109,27 @@ protected:
                         "mode='SAVED-LIST'><dir>" + tree + "/home</dir></inputs>\n</analyze>\n");
     }
 
+    // Two trees whose analyses tell definitions apart: "three" holds three
+    // files, "one" one; their paths.
+    std::pair<std::string, std::string> ThreeAndOne() const
+    {
+        const std::string three = m_Places.Dir().Path() + "/three";
+        const std::string one = m_Places.Dir().Path() + "/one";
+        std::filesystem::create_directories(three);
+        std::filesystem::create_directories(one);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            std::ofstream(three + "/" + name) << name;
+        std::ofstream(one + "/only.txt") << "only";
+        return {three, one};
+    }
+    // The utility on this configuration, without the server.
+    ProgramResult Local(std::vector<std::string> args) const
+    {
+        ProgramRun run;
+        run.Args = std::move(args);
+        run.Env = m_Places.Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
     ServerPlaces m_Places;
     uint16_t m_Port = 0;
 };
@@ -1078,13 +1099,9 @@ struct Interleaving {
 // utility's list as in the server's.
 TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
 {
-    const std::string three = m_Places.Dir().Path() + "/three";
-    const std::string one = m_Places.Dir().Path() + "/one";
-    std::filesystem::create_directories(three);
-    std::filesystem::create_directories(one);
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        std::ofstream(three + "/" + name) << name;
-    std::ofstream(one + "/only.txt") << "only";
+    const std::pair<std::string, std::string> trees = ThreeAndOne();
+    const std::string& three = trees.first;
+    const std::string& one = trees.second;
     auto xml = [&](const std::string& name, const std::string& tree) {
         return m_Places.Dir().WriteFile(name + "-" + std::filesystem::path(tree).filename().string() + ".xml",
                                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='" + name +
@@ -1098,12 +1115,7 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
         return server->WaitFor("Initialization Completed");
     };
     ASSERT_TRUE(startServer()) << server->Output;
-    auto local = [&](std::vector<std::string> args) {
-        ProgramRun run;
-        run.Args = std::move(args);
-        run.Env = m_Places.Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    };
+    auto local = [&](std::vector<std::string> args) { return Local(std::move(args)); };
     const std::string threeFiles = "Files: 3\n";
     const std::string oneFile = "Files: 1\n";
     const Interleaving rows[] = {
@@ -1208,21 +1220,12 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
 // and the free name is no command on either.
 TEST_F(HbkServerCommands, ASwapByAnotherProgramLeavesEachNameItsDefinitionOnTheServer)
 {
-    const std::string three = m_Places.Dir().Path() + "/three";
-    const std::string one = m_Places.Dir().Path() + "/one";
-    std::filesystem::create_directories(three);
-    std::filesystem::create_directories(one);
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        std::ofstream(three + "/" + name) << name;
-    std::ofstream(one + "/only.txt") << "only";
+    const std::pair<std::string, std::string> trees = ThreeAndOne();
+    const std::string& three = trees.first;
+    const std::string& one = trees.second;
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
-    auto local = [&](std::vector<std::string> args) {
-        ProgramRun run;
-        run.Args = std::move(args);
-        run.Env = m_Places.Env;
-        return RunProgram(HBK_CLI_PROGRAM, run);
-    };
+    auto local = [&](std::vector<std::string> args) { return Local(std::move(args)); };
     enum class Look { EachStep, AtTheEnd, FirstThenOneSave };
     const struct {
         const char* Name;
