@@ -203,8 +203,10 @@ int TRV_ReportStoreGuard::Allows(const char* path, std::string* reason) const
         refused = IsStoreEntry(IdentityOf(DirectoryOf(given)), TRV_GetFileName(given.c_str())) != 0;
     if (!refused)
         return 1;
-    if (reason)
-        *reason = std::string(TRV_MSG_REPORT_STORE_FILE) + " - " + given;
+    if (reason) {
+        *reason = TRV_MSG_REPORT_STORE_FILE;
+        reason->append(" - ").append(given);
+    }
     return 0;
 }
 
