@@ -400,7 +400,14 @@ int TRV_AtomicFile::IsStaleTemp(int directoryFd, const char* name, int32_t write
     // process's own is at work unless it was made before this process
     // started (a former process of the same id). The status change time
     // tells, as a writer may have given the file older times already.
-    const int64_t changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNanoseconds + st.st_ctim.tv_nsec;
+    // Where the file system keeps no status change time of its own (FAT,
+    // exFAT, FUSE drivers show the modification time, which a writer sets
+    // to its source's before the rename), nothing tells a former process
+    // of the same id from the writer at work: a writer whose id is alive
+    // keeps its file, this process's own writers among them.
+    const int64_t changed = !TRV_KeepsChangeTime(directoryFd, directoryFd < 0 ? name : nullptr)
+                                ? TRV_CHANGE_TIME_UNKNOWN
+                                : static_cast<int64_t>(st.st_ctim.tv_sec) * kNanoseconds + st.st_ctim.tv_nsec;
     return TRV_IsWriterProcessAlive(writer, changed) ? 0 : 1;
 }
 

@@ -493,6 +493,24 @@ int TRV_SyncDirectory(const char* path)
     return ok ? 1 : 0;
 }
 
+int TRV_IsFuseVolumeFd(int fd)
+{
+    struct statfs kind {};
+    return fd >= 0 && fstatfs(fd, &kind) == 0 &&
+                   static_cast<uint64_t>(static_cast<uint32_t>(kind.f_type)) == TRV_FILE_SYSTEM_FUSE
+               ? 1
+               : 0;
+}
+
+int TRV_KeepsChangeTime(int dirFd, const char* path)
+{
+    struct statfs kind {};
+    if (dirFd >= 0 ? fstatfs(dirFd, &kind) != 0 : (!path || statfs(path, &kind) != 0))
+        return 0;
+    const uint64_t type = static_cast<uint64_t>(static_cast<uint32_t>(kind.f_type));
+    return type != TRV_FILE_SYSTEM_FAT && type != TRV_FILE_SYSTEM_EXFAT && type != TRV_FILE_SYSTEM_FUSE ? 1 : 0;
+}
+
 int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
 {
     return TRV_RenameFileAt(AT_FDCWD, path, AT_FDCWD, newPath, error);

@@ -110,6 +110,18 @@ constexpr uint64_t TRV_FILE_SYSTEM_EXT = 0xEF53;
 // The Kinds of FAT (msdos, vfat) and exFAT: file times kept to 2 seconds.
 constexpr uint64_t TRV_FILE_SYSTEM_FAT = 0x4D44;
 constexpr uint64_t TRV_FILE_SYSTEM_EXFAT = 0x2011BAB0;
+// The Kind of every file system a program serves through FUSE (exfat-fuse,
+// fusefat, ...).
+constexpr uint64_t TRV_FILE_SYSTEM_FUSE = 0x65735546;
+
+// 1 when the open file or directory lies on a file system served through
+// FUSE: its driver, not the kernel, answers each call.
+int TRV_IsFuseVolumeFd(int fd);
+// 1 when the file system of the open directory (dirFd), or of the path
+// (dirFd < 0), shows a status change time that the kernel sets; 0 for
+// FAT, exFAT and FUSE drivers, which show the modification time there (a
+// copy gives it its source's), and when it cannot be told.
+int TRV_KeepsChangeTime(int dirFd, const char* path);
 
 // Fills info for the file system of the path (links followed); 1, or 0
 // with the error and info untouched.

@@ -285,6 +285,7 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
         return 0;
     }
     m_DirFd = dirFd;
+    m_Turn.Take(dirFd, m_Directory.c_str());
     if (m_RemoveStale)
         TRV_AtomicFile::RemoveStaleTemps(m_Directory);
     // Below a directory held open the temporary has no name at all until
@@ -321,8 +322,10 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
         }
         const int osError = errno;
         m_TempPath.clear();
-        if (osError != EEXIST || attempt >= 100)
+        if (osError != EEXIST || attempt >= 100) {
+            m_Turn.Release();
             return Fail(osError, error);
+        }
     }
     m_Fresh = 1;
     m_Written = -1;
@@ -923,6 +926,7 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     m_TempPath.clear();
     m_Unnamed = 0;
     m_Target = name;
+    m_Turn.Release();
     if (synced)
         SyncDirectory(m_DirFd, m_DirFd == AT_FDCWD ? m_Directory.c_str() : ".");
     SetError(error, TRV_ERR_NONE);
@@ -940,6 +944,7 @@ void TRV_SafeCopy::Abort()
         unlinkat(m_DirFd, AtName(m_TempPath), 0);
     m_TempPath.clear();
     m_Unnamed = 0;
+    m_Turn.Release();
 }
 
 int TRV_SafeCopy::CopyFile(const char* source, const char* target, uint32_t flags, uint32_t* error,

@@ -90,6 +90,8 @@ int TRV_IsWriterProcessAlive(int32_t pid, int64_t changedNanoseconds)
         return 0;
     if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return 0;
+    if (changedNanoseconds == TRV_CHANGE_TIME_UNKNOWN)
+        return 1;
     const int64_t start = ProcessStart(pid);
     return start >= 0 && start > changedNanoseconds + kStartSlack ? 0 : 1;
 }

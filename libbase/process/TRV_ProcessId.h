@@ -13,6 +13,9 @@ int32_t TRV_GetCurrentProcessId();
 // id, or when the process that has it now started after that change (the
 // id was given again, as it is in a container whose programs start in the
 // same order); 1 otherwise, also when that cannot be told.
+// TRV_CHANGE_TIME_UNKNOWN for a file system that keeps no such time: only
+// whether a process has that id tells.
+constexpr int64_t TRV_CHANGE_TIME_UNKNOWN = INT64_MIN;
 int TRV_IsWriterProcessAlive(int32_t pid, int64_t changedNanoseconds);
 
 // When this process started, in nanoseconds since 1970 (read once); 0 when

@@ -14,6 +14,7 @@
 #include "docs/TRV_ZipFile.h"
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_BeneathDir.h"
+#include "fs/TRV_DirectoryTurn.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileMetaData.h"
@@ -94,19 +95,24 @@ public:
                 *error = TRV_ERR_PATH_TOO_LONG;
             return 0;
         }
-        if (m_RemoveStale) {
-            const size_t slash = m_Target.rfind('/');
-            TRV_AtomicFile::RemoveStaleTemps(slash == std::string::npos ? std::string(".")
-                                                                        : m_Target.substr(0, slash ? slash : 1));
-        }
+        const size_t slash = m_Target.rfind('/');
+        const std::string directory =
+            slash == std::string::npos ? std::string(".") : m_Target.substr(0, slash ? slash : 1);
+        // On a FUSE volume the run's workers write into one directory one
+        // after another.
+        m_Turn.Take(AT_FDCWD, directory.c_str());
+        if (m_RemoveStale)
+            TRV_AtomicFile::RemoveStaleTemps(directory);
         if (TRV_IsPathExists(m_Temp.c_str()))
             TRV_DeleteFile(m_Temp.c_str(), nullptr);
         // Private while it is written (the copy of a 0600 file is read by
         // nobody else): the permission bits are given before the commit.
         // Never over an entry put there meanwhile, never through a link.
         CloseTemp();
-        if (!m_File.CreateNew(m_Temp.c_str(), error, 0600))
+        if (!m_File.CreateNew(m_Temp.c_str(), error, 0600)) {
+            m_Turn.Release();
             return 0;
+        }
         m_Open = 1;
         return 1;
     }
@@ -153,13 +159,16 @@ public:
                     TRV_DeleteFile(m_Temp.c_str(), nullptr);
                 m_Open = 0;  // renamed, or removed by the failure
                 CloseTemp();
+                m_Turn.Release();
                 return result;
             }
             result = held ? TRV_RenameHeldFileAt(m_File.GetFd(), dirFd, tempName.c_str(), dirFd, targetName.c_str(),
                                                  error)
                           : TRV_RenameFile(m_Temp.c_str(), name.c_str(), error);
-            if (result)
+            if (result) {
                 CloseTemp();
+                m_Turn.Release();
+            }
         } else {
             result = m_Copy.Commit(name.c_str(),
                                    (replace ? TRV_SAFE_COPY_REPLACE : 0) | TRV_SAFE_COPY_KEEP_META |
@@ -180,6 +189,7 @@ public:
             m_Copy.Abort();
         m_Open = 0;
         CloseTemp();
+        m_Turn.Release();
     }
     const std::string& GetTemp() const { return m_Temp; }
     // The descriptor the temporary was made with (read and write).
@@ -198,6 +208,9 @@ private:
     // the commit: its name is renamed to the target only while it still
     // names this file.
     TRV_RawFile m_File;
+    // The directory's turn on a FUSE volume while the temporary is there
+    // (the safe copy takes its own).
+    TRV_DirectoryTurn m_Turn;
     int m_Open = 0;
     int m_Flush = 1;
 };

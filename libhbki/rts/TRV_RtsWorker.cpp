@@ -302,8 +302,10 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
             const std::string path = made.EntryPath(".");
             constexpr uint32_t kAsked = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
             const uint32_t flags = TRV_COPY_META_ATTRIBUTES | (m_MetaDataFlags & kAsked);
-            if (!TRV_CopyFileMetaData(source.c_str(), path.c_str(), flags, &code))
+            if (!TRV_CopyFileMetaData(source.c_str(), path.c_str(), flags | TRV_COPY_META_MODE_IF_KEPT, &code))
                 m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(), code, 0);
+            else if (TRV_IsModeNotKeptError(code))
+                m_Engine->GetRunState()->AddModeNotKept();  // FAT, exFAT: the rest kept
             CopyXattrs(source.c_str(), path.c_str());
             NoteOwner(source.c_str(), path.c_str(), action->DestName);
         }

@@ -4,12 +4,18 @@
 // files, says once that the modes were not kept, and a move or an
 // organizing MOVE-TO removes the sources it copied. The mount lives in a
 // mount namespace of its own (unshare -m) for one run of the program.
+// Then the same onto FAT (fusefat) and exFAT (exfat-fuse) with a tree of
+// 31 files, one of them a few MiB, in repeated runs: copies, copies over
+// the last ones, moves, mirrors and the real-time sync commit every file
+// while their workers create and rename in one directory at once.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,3 +151,223 @@ TEST_F(FatVolumeProgramTest, CopiesSyncsAndMovesCommitEveryFile)
             EXPECT_EQ(entry.path().filename().string().find("hbk-tmp"), std::string::npos) << entry.path();
     }
 }
+
+namespace {
+
+// Makes an image of the kind (fat, exfat), mounts it through FUSE at MOUNT
+// and runs the command RUNS times, each time with a fresh SOURCE copied
+// from TEMPLATE and "@RUN@" in its arguments replaced by the run's number;
+// in the mode "live" the command (the real-time sync) runs until the
+// destination DEST shows as many files as TEMPLATE holds (at most 30
+// seconds), then gets SIGINT. Each run's output follows "=== run N" and
+// ends "=== exit C". Copies what the volume then holds to OUT and
+// unmounts it; its exit code is the greatest of the runs' (97-99: the
+// volume could not be made).
+constexpr const char* kTreeScript = R"sh(set -u
+kind=$1; image=$2; mount=$3; out=$4; template=$5; source=$6; runs=$7; mode=$8; dest=$9; shift 9
+mkdir -p "$mount" "$out"
+dev=
+truncate -s 48M "$image" || exit 97
+case $kind in
+fat) mkfs.vfat "$image" > /dev/null 2>&1 || { echo "cannot make a FAT image"; exit 97; } ;;
+exfat) mkfs.exfat "$image" > /dev/null 2>&1 || { echo "cannot make an exFAT image"; exit 97; }
+     dev=$(losetup -f --show "$image") || { echo "no loop device for the image"; exit 98; } ;;
+esac
+case $kind in
+fat) fusefat -o rw+ "$image" "$mount" > /dev/null 2>&1 ;;
+exfat) mount.exfat-fuse -o umask=000 "$dev" "$mount" > /dev/null 2>&1 ;;
+esac || { [ -n "$dev" ] && losetup -d "$dev"; echo "cannot mount the image through FUSE"; exit 98; }
+files=$(find "$template" -type f | wc -l)
+code=0
+for run in $(seq 1 "$runs"); do
+  rm -rf "$source"
+  cp -a "$template" "$source"
+  args=()
+  for arg in "$@"; do args+=("${arg//@RUN@/$run}"); done
+  echo "=== run $run"
+  if [ "$mode" = live ]; then
+    "${args[@]}" &
+    pid=$!
+    live=${dest//@RUN@/$run}
+    for wait in $(seq 1 300); do
+      [ "$(find "$live" -type f ! -name '.*' 2> /dev/null | wc -l)" -ge "$files" ] && break
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.1
+    done
+    kill -INT "$pid" 2> /dev/null
+    wait "$pid"
+    c=$?
+  else
+    "${args[@]}"
+    c=$?
+  fi
+  echo "=== exit $c"
+  [ "$c" -gt "$code" ] && code=$c
+done
+cp -r "$mount/." "$out/" || code=99
+fusermount -u "$mount" 2> /dev/null || umount "$mount"
+[ -n "$dev" ] && losetup -d "$dev"
+exit $code
+)sh";
+
+constexpr int kTreeRuns = 3;
+
+struct TreeCase {
+    const char* What;
+    // SOURCE and VOLUME stand for their paths, @RUN@ for the run's number.
+    std::vector<std::string> Args;
+    const char* Dest;     // the run's destination on the volume
+    const char* Copied;   // where the source's files are below it
+    bool SourceGoes;      // a move: the copied sources are removed
+    bool Live;            // the real-time sync: stopped once all are there
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out)
+{
+    *out << c.What;
+}
+
+const TreeCase kTreeCases[] = {
+    {"copy", {"-copy", "-dir", "SOURCE", "-dest", "VOLUME/c@RUN@", "-no_progress"}, "c@RUN@", "source", false, false},
+    {"copy ALWAYS",
+     {"-copy", "-dir", "SOURCE", "-dest", "VOLUME/a", "-overwrite_mode", "ALWAYS", "-no_progress"}, "a", "source",
+     false, false},
+    {"move", {"-move", "-dir", "SOURCE", "-dest", "VOLUME/m@RUN@", "-no_progress"}, "m@RUN@", "source", true, false},
+    {"sync SD", {"-sync", "-source", "SOURCE", "-dest", "VOLUME/s@RUN@", "-sync_mode", "SD", "-no_progress"},
+     "s@RUN@", "", false, false},
+    {"real-time sync", {"-rtsync", "-source", "SOURCE", "-dest", "VOLUME/r@RUN@"}, "r@RUN@", "", false, true},
+};
+
+// The tree: 25 files beside a subdirectory of 5 and one of 3 MiB.
+std::vector<std::pair<std::string, std::string>> TreeFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 1; i <= 25; ++i)
+        files.emplace_back("f" + std::to_string(i) + ".txt", "file " + std::to_string(i) + "\n");
+    for (int i = 1; i <= 5; ++i)
+        files.emplace_back("sub/s" + std::to_string(i) + ".txt", "below " + std::to_string(i) + "\n");
+    std::string large(3u << 20, '\0');
+    uint32_t state = 12345;
+    for (char& c : large) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    files.emplace_back("large.bin", large);
+    return files;
+}
+
+std::string Substituted(std::string text, const std::string& run)
+{
+    for (size_t at = text.find("@RUN@"); at != std::string::npos; at = text.find("@RUN@", at + run.size()))
+        text.replace(at, 5, run);
+    return text;
+}
+
+// The output of one run ("=== run N" up to its "=== exit C" line).
+std::string RunOutput(const std::string& output, int run)
+{
+    const std::string start = "=== run " + std::to_string(run) + "\n";
+    const size_t from = output.find(start);
+    if (from == std::string::npos)
+        return std::string();
+    const size_t to = output.find("=== exit", from);
+    return output.substr(from, to == std::string::npos ? std::string::npos : to + 12 - from);
+}
+
+class FuseVolumeTreeTest : public FatVolumeProgramTest,
+                           public ::testing::WithParamInterface<std::tuple<const char*, TreeCase>> {
+protected:
+    static std::string VolumeUnavailable(const std::string& kind)
+    {
+        const std::string why = Unavailable();
+        if (!why.empty() || kind == "fat")
+            return why;
+        for (const char* program : {"mount.exfat-fuse", "mkfs.exfat", "losetup"}) {
+            if (!HasProgram(program))
+                return std::string("no ") + program + " (packages exfat-fuse, exfatprogs, mount)";
+        }
+        if (system("losetup -f > /dev/null 2>&1") != 0)
+            return "no free loop device for an exFAT image (exfat-fuse mounts a block device as root)";
+        return "";
+    }
+
+    ProgramResult RunTree(const std::string& kind, const std::string& base, const std::string& mode,
+                          const std::string& dest, const std::vector<std::string>& args)
+    {
+        WriteFile(base + "/tree.sh", kTreeScript);
+        ProgramRun run;
+        run.Args = {"-m", "--propagation", "private", "--pid", "--fork", "--kill-child", "--mount-proc",
+                    "/bin/bash", base + "/tree.sh", kind, base + "/volume.img", base + "/volume", base + "/out",
+                    base + "/template", base + "/source", std::to_string(kTreeRuns), mode, dest, HBK_CLI_PROGRAM};
+        run.Args.insert(run.Args.end(), args.begin(), args.end());
+        run.Env = m_Env;
+        run.TimeoutSeconds = 240;
+        return RunProgram("/usr/bin/unshare", run);
+    }
+};
+
+}  // namespace
+
+TEST_P(FuseVolumeTreeTest, EveryFileCommittedInRepeatedRuns)
+{
+    const std::string kind = std::get<0>(GetParam());
+    const TreeCase& c = std::get<1>(GetParam());
+    const std::string why = VolumeUnavailable(kind);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const std::string base = m_Dir / "tree";
+    const std::string volume = base + "/volume";
+    const auto files = TreeFiles();
+    for (const auto& [name, content] : files)
+        WriteFile(base + "/template/" + name, content);
+    std::vector<std::string> args;
+    for (std::string arg : c.Args) {
+        if (arg == "SOURCE")
+            arg = base + "/source";
+        else if (arg.rfind("VOLUME", 0) == 0)
+            arg = volume + arg.substr(6);
+        args.push_back(arg);
+    }
+    const ProgramResult result = RunTree(kind, base, c.Live ? "live" : "once", volume + "/" + c.Dest, args);
+    ASSERT_LT(result.ExitCode, 97) << result.Output;
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    int committed = 0;
+    for (int run = 1; run <= kTreeRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string output = RunOutput(result.Output, run);
+        ASSERT_FALSE(output.empty()) << result.Output;
+        EXPECT_FALSE(Has(output, "Errors:")) << output;
+        EXPECT_FALSE(Has(output, "Completed With Errors")) << output;
+        EXPECT_TRUE(Has(output, "=== exit 0")) << output;
+        std::string copied = base + "/out/" + Substituted(c.Dest, std::to_string(run));
+        if (*c.Copied)
+            copied += std::string("/") + c.Copied;
+        for (const auto& [name, content] : files) {
+            const bool same = ReadWholeFile(copied + "/" + name) == content;
+            EXPECT_TRUE(same) << name << "\n" << output;
+            committed += same ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(committed, kTreeRuns * static_cast<int>(files.size()));
+    // The last run's sources: gone after a move, kept otherwise.
+    for (const auto& [name, content] : files)
+        EXPECT_EQ(fs::exists(base + "/source/" + name), !c.SourceGoes) << name;
+    // No temporary of a commit is left on the volume.
+    for (const auto& entry : fs::recursive_directory_iterator(base + "/out")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.find("hbk-tmp") == std::string::npos && name.find(".hbkftc") == std::string::npos)
+            << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, FuseVolumeTreeTest,
+                         ::testing::Combine(::testing::Values("fat", "exfat"), ::testing::ValuesIn(kTreeCases)),
+                         [](const ::testing::TestParamInfo<FuseVolumeTreeTest::ParamType>& info) {
+                             std::string name = std::string(std::get<0>(info.param)) + "_" +
+                                                std::get<1>(info.param).What;
+                             for (char& ch : name) {
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             }
+                             return name;
+                         });
