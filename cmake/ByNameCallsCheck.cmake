@@ -11,7 +11,11 @@
 #  - an open for writing (O_WRONLY, O_RDWR, O_CREAT, O_TRUNC or O_APPEND
 #    on the line of an open, openat or open64) without O_NOFOLLOW (an
 #    O_TMPFILE has no name), a creat, an fopen for writing or appending,
-#    a std::ofstream;
+#    a std::ofstream or std::fstream;
+#  - the statements hbk_by_name_open_statements reads whole: opens whose
+#    flags are on another line or in a variable, renames and links by
+#    name, modes, owners and times set relative to a directory following
+#    a link, and the system calls of the calls by name;
 # unless the line is one of cmake/ByNameCalls.txt: one line an exception,
 # "<file> | <text the line holds> | <why it is safe>". An exception that
 # matches no line any more, or gives no reason, fails the check too.
@@ -50,37 +54,74 @@ function(hbk_by_name_excepted file text exceptions out_excepted used_list)
   set(${used_list} "${_used}" PARENT_SCOPE)
 endfunction()
 
-# The opens of a file whose statement the line check cannot judge: flags
-# spelt over several lines, or given in a variable (no O_ constant in the
-# call). A statement over several lines is refused when it opens for writing
-# without O_NOFOLLOW or O_TMPFILE; one whose flags are a variable is refused
-# unless listed, as the check cannot tell what it opens for. Shown as
-# "<file>: <statement on one line>".
+# The calls of a file whose statement the line check cannot judge, read
+# whole (over several lines, comments left out):
+#  - an open, openat or open64 whose flags are spelt over several lines
+#    (refused when it opens for writing without O_NOFOLLOW or O_TMPFILE),
+#    or given in a variable (no O_ constant in the call: refused unless
+#    listed, as the check cannot tell what it opens for); the flags tell
+#    the system's open, wherever its <fcntl.h> comes from (a member's or
+#    another class's open, "x.open(" or "X::open(", is not read);
+#  - renameat or renameat2 from the working directory (AT_FDCWD), a
+#    linkat that follows a link (AT_SYMLINK_FOLLOW), a futimesat of a
+#    name (it follows a link whatever its flags);
+#  - fchmodat, fchownat or utimensat of a name relative to a directory
+#    without AT_SYMLINK_NOFOLLOW (or AT_EMPTY_PATH: the descriptor itself);
+#  - the system call itself of a call by name (syscall(SYS_chmod, ...)).
+# Shown as "<file>: <statement on one line>".
 function(hbk_by_name_open_statements root file pattern exceptions out out_used)
   set(_found)
   set(_used)
   file(READ ${root}/${file} _content)
-  # Only a file with the system's open in reach (its flags come from
-  # <fcntl.h>): elsewhere an "open(" is a function of the file's own.
-  string(FIND "${_content}" "open" _any)
-  string(FIND "${_content}" "<fcntl.h>" _fcntl)
-  if(_any EQUAL -1 OR _fcntl EQUAL -1)
+  string(REGEX MATCH "open|renameat|linkat|futimesat|fchmodat|fchownat|utimensat|syscall" _any "${_content}")
+  if(NOT _any)
     set(${out} "" PARENT_SCOPE)
     set(${out_used} "" PARENT_SCOPE)
     return()
   endif()
   # Comments first: neither a comment's words nor its flags count.
   string(REGEX REPLACE "//[^\n]*" "" _content "${_content}")
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" _content "${_content}")
+  # A name's own argument: NULL or nullptr is the descriptor itself.
+  set(_no_name "^[A-Za-z0-9_]+[ \t]*\\([^,]*,[ \t]*(NULL|nullptr)[ \t]*,")
+  set(_by_name_syscalls "chmod|chown|lchown|rename|link|utime|utimes|truncate|creat|open|setxattr|lsetxattr|removexattr|lremovexattr")
+  # A file with an open of its own (a lambda or function of that name):
+  # there an open without O_ constants is that one.
+  set(_own_open 0)
+  if(_content MATCHES "auto[ \t]+open[ \t]*=|[A-Za-z0-9_>*&][ \t]+open[ \t]*\\([^;{}]*\\)[ \t\n]*(const[ \t\n]*)?{")
+    set(_own_open 1)
+  endif()
   string(REGEX MATCHALL "${pattern}" _calls "${_content}")
   foreach(_call IN LISTS _calls)
     string(REGEX REPLACE "^[^A-Za-z0-9_]" "" _call "${_call}")
     string(REGEX REPLACE "[ \t]*\n[ \t]*" " " _flat "${_call}")
     string(STRIP "${_flat}" _flat)
     set(_hit 0)
-    if(NOT _call STREQUAL _flat AND _call MATCHES "\n" AND _call MATCHES "O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND"
-       AND NOT _call MATCHES "O_NOFOLLOW|O_TMPFILE")
-      set(_hit 1)
-    elseif(_flat MATCHES "^[A-Za-z0-9_]+[ \t]*\\([^,]+,[^,]" AND NOT _flat MATCHES "O_[A-Z]")
+    if(_flat MATCHES "^(open|openat|open64)\\(")
+      if(NOT _call STREQUAL _flat AND _call MATCHES "\n" AND _call MATCHES "O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND"
+         AND NOT _call MATCHES "O_NOFOLLOW|O_TMPFILE")
+        set(_hit 1)
+      elseif(_flat MATCHES "^[A-Za-z0-9_]+[ \t]*\\([^,]+,[^,]" AND NOT _flat MATCHES "O_[A-Z]"
+             AND NOT (_own_open AND _flat MATCHES "^open\\("))
+        set(_hit 1)
+      endif()
+    elseif(_flat MATCHES "^renameat2?[ \t]*\\(")
+      if(_flat MATCHES "AT_FDCWD")
+        set(_hit 1)
+      endif()
+    elseif(_flat MATCHES "^linkat[ \t]*\\(")
+      if(_flat MATCHES "AT_SYMLINK_FOLLOW")
+        set(_hit 1)
+      endif()
+    elseif(_flat MATCHES "^futimesat[ \t]*\\(")
+      if(NOT _flat MATCHES "${_no_name}")
+        set(_hit 1)
+      endif()
+    elseif(_flat MATCHES "^(fchmodat|fchownat|utimensat)[ \t]*\\(")
+      if(NOT _flat MATCHES "AT_SYMLINK_NOFOLLOW|AT_EMPTY_PATH" AND NOT _flat MATCHES "${_no_name}")
+        set(_hit 1)
+      endif()
+    elseif(_flat MATCHES "^syscall[ \t]*\\([ \t]*(SYS|__NR)_(${_by_name_syscalls})[ \t]*[,)]")
       set(_hit 1)
     endif()
     if(NOT _hit)
@@ -102,10 +143,10 @@ function(hbk_by_name_violations root out)
   set(_open "(^|[^A-Za-z0-9_>.:])(open|openat|open64)[ \t]*\\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)")
   # fopen's mode: one that writes, appends or updates ("w", "a", "r+"), or
   # one that is not a literal.
-  set(_other "(^|[^A-Za-z0-9_>.:])creat[ \t]*\\(|fopen(64)?[ \t]*\\([^;]*,[ \t]*(\"[^\"]*[wa+]|[^\" \t])|std::ofstream")
+  set(_other "(^|[^A-Za-z0-9_>.:])creat[ \t]*\\(|fopen(64)?[ \t]*\\([^;]*,[ \t]*(\"[^\"]*[wa+]|[^\" \t])|std::(w?o?fstream|basic_o?fstream)[^A-Za-z0-9_]")
   # An open whose flags are spelt over more than one line, or not spelt at
   # all (a variable): the whole statement is read.
-  set(_open_call "(^|[^A-Za-z0-9_>.:\"])(open|openat|open64)\\([^;{}]*")
+  set(_open_call "(^|[^A-Za-z0-9_>.:\"])(open|openat|open64|renameat2?|linkat|futimesat|fchmodat|fchownat|utimensat|syscall)\\([^;{}]*")
   # The exceptions: file, text, reason.
   set(_exceptions)
   set(_list ${root}/cmake/ByNameCalls.txt)
@@ -140,7 +181,7 @@ function(hbk_by_name_violations root out)
     endif()
     file(GLOB_RECURSE _files RELATIVE ${root} ${root}/${_folder}/*.h ${root}/${_folder}/*.cpp ${root}/${_folder}/*.c)
     foreach(_file IN LISTS _files)
-      file(STRINGS ${root}/${_file} _all REGEX "chown|chmod|setxattr|acl_|AT_FDCWD|open|creat|ofstream")
+      file(STRINGS ${root}/${_file} _all REGEX "chown|chmod|setxattr|acl_|AT_FDCWD|open|creat|fstream")
       foreach(_line IN LISTS _all)
         string(STRIP "${_line}" _text)
         if(_text MATCHES "^//" OR _text MATCHES "^\\*")
@@ -174,6 +215,10 @@ function(hbk_by_name_violations root out)
       list(APPEND _bad_entries "cmake/ByNameCalls.txt: matches no line: ${_shown}")
     endif()
   endforeach()
+  # A call both checks name is said once.
+  if(_found)
+    list(REMOVE_DUPLICATES _found)
+  endif()
   list(APPEND _found ${_bad_entries})
   set(${out} "${_found}" PARENT_SCOPE)
 endfunction()
