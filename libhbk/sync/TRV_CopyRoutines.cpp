@@ -23,12 +23,14 @@
 #include "fs/TRV_GZFileEx.h"
 #include "fs/TRV_ReadOnlyGate.h"
 #include "fs/TRV_Users.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_SafeCopy.h"
 #include "fs/TRV_SparseBlockWriter.h"
+#include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Xattrs.h"
 #include "logs/TRV_ProcessLog.h"
@@ -819,6 +821,25 @@ std::string TRV_CopyRoutines::RenameFailure()
     return call && *call ? std::string("Cannot Rename Dest File - ") + call : std::string("Cannot Rename Dest File");
 }
 
+int TRV_CopyRoutines::CommitRefused(const std::string& to, uint32_t error)
+{
+    // A file bind-mounted at the target (the kernel renames nothing over a
+    // mount point): what it shows is kept and listed as a mount point is.
+    if (m_RunState && TRV_IsMountPointKept(error)) {
+        std::string name;
+        const int dirFd = TRV_HeldDirOf(to, &name);
+        const size_t slash = to.rfind('/');
+        const int mounted = dirFd >= 0 ? TRV_IsMountRootAt(dirFd, name.c_str())
+                                       : slash != std::string::npos && TRV_IsMountRoot(to.c_str());
+        if (mounted) {
+            m_RunState->GetMountPointsLeft()->Add(Shown(to));
+            return 2;
+        }
+    }
+    ReportFileError(RenameFailure().c_str(), to, error, 1);
+    return 0;
+}
+
 int TRV_CopyRoutines::NoteModeNotKept(uint32_t error)
 {
     // The temporary is the run's own file: a refusal is the file system's,
@@ -963,8 +984,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
     if (!CommitName(
             to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
             &error)) {
-        ReportFileError(RenameFailure().c_str(), to, error, 1);
-        return 0;
+        return CommitRefused(to, error);
     }
     *bytes = size;
     return 1;
@@ -1070,8 +1090,7 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
     if (!CommitName(
             to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
             &error)) {
-        ReportFileError(RenameFailure().c_str(), to, error, 1);
-        return 0;
+        return CommitRefused(to, error);
     }
     *bytes = size;
     return 1;
@@ -1192,8 +1211,7 @@ int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceNa
                 return copy.Commit(name.c_str(), flags | (replace ? TRV_SAFE_COPY_REPLACE : 0), e);
             },
             &error)) {
-        ReportFileError(RenameFailure().c_str(), to, error, 1);
-        return 0;
+        return CommitRefused(to, error);
     }
     if (copy.IsModeNotKept() && m_RunState)
         m_RunState->AddModeNotKept();
@@ -1244,8 +1262,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
     if (!CommitName(
             to, [&](const std::string& name, int replace, uint32_t* e) { return target.Commit(name, replace, e); },
             &error)) {
-        ReportFileError(RenameFailure().c_str(), to, error, 1);
-        return 0;
+        return CommitRefused(to, error);
     }
     *bytes = size;
     return 1;
@@ -1335,9 +1352,8 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
                     return stillWritten(e) && TRV_RenameFile(path.c_str(), name.c_str(), e);
                 },
                 &error)) {
-            ReportFileError(RenameFailure().c_str(), to, error, 1);
             dropTemp();
-            return 0;
+            return CommitRefused(to, error);
         }
     } else {
         m_Committed = to;

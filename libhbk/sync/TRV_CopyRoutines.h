@@ -280,6 +280,10 @@ private:
     int TargetInfo(const std::string& to, tagTRV_FILE_INFO* info, uint32_t* error) const;
     // "Cannot Rename Dest File", with the call that failed when one did.
     static std::string RenameFailure();
+    // The failed commit of a copy to `to`: 2 (left out, not an error) when a
+    // file bind-mounted there refused it, listed among the run's mount
+    // points left; else the rename's error reported, 0.
+    int CommitRefused(const std::string& to, uint32_t error);
     // 1 when the error of giving a copy its mode says the destination keeps
     // none: counted for the run ("Modes Not Kept"), no error of its own.
     int NoteModeNotKept(uint32_t error);

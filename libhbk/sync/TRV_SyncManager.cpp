@@ -914,7 +914,11 @@ int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t 
         action->ActionType = TRV_SYNC_ACTION_FREE;
     {
         std::lock_guard<std::mutex> lock(m_CountersLock);
-        if (ok) {
+        if (ok == 2) {
+            // Left out, not failed: a file bind-mounted at the target,
+            // listed among the mount points left.
+            m_ConsErrors = 0;
+        } else if (ok) {
             ++m_SyncFiles;
             m_ConsErrors = 0;
             m_DestSizeOnDisk += CalcFileSizeOnDisk(m_ClusterSize, bytes);

@@ -264,6 +264,7 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     }
     // Names of one file are linked within one tree.
     SetLinkGroup(root);
+    int result = 1;
     for (uint32_t attempt = 0;; ++attempt) {
         // A link, special file or further name of a file met before are
         // told apart first; a file's content then goes by its routine.
@@ -273,8 +274,10 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
             return CopyByMode(source, target, size, action->DestExists == 1, bytes);
         });
         if (ok) {
+            // 2: left out, as a file bind-mounted at the target is.
             if (IsTwoWay())
-                NoteTarget(action, to, ok, size);
+                NoteTarget(action, to, ok == 1, size);
+            result = ok;
             break;
         }
         m_Manager->NoteFailedCopyAttempt();
@@ -296,7 +299,7 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     SetTargetDir(nullptr);
     SetSourceWalker(nullptr);
     SetSourceDir(-1, std::string());
-    return 1;
+    return result;
 }
 
 int TRV_SyncWorker::HoldReadDir(const tagTRV_SYNC_ACTION* action, const std::string& from, std::string* source,

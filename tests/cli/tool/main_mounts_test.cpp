@@ -267,3 +267,56 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
             << result.Output;
     }
 }
+
+// A file bind-mounted where a mirror or a copy that overwrites would put
+// its copy (the kernel renames nothing over a mount point) is kept with
+// what it shows and listed as a mount point left, not an error; the run's
+// other files are copied.
+TEST_F(MountsProgramTest, AFileBoundWhereACopyGoesIsAMountPointLeft)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    struct Case {
+        const char* What;
+        std::vector<std::string> Args;  // SOURCE and DEST stand for their paths
+        const char* Below;              // where the source's files are in DEST
+    };
+    const Case cases[] = {
+        {"sync SD", {"-sync", "-source", "SOURCE", "-dest", "DEST", "-sync_mode", "SD", "-no_progress"}, ""},
+        {"copy ALWAYS", {"-copy", "-dir", "SOURCE", "-dest", "DEST", "-overwrite_mode", "ALWAYS", "-no_progress"},
+         "/source"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        PrivateMounts own;
+        if (!own.Active())
+            GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
+        const std::string base = m_Dir / c.What;
+        const std::string source = base + "/source";
+        const std::string dest = base + "/dest";
+        const std::string at = dest + c.Below;
+        WriteFile(source + "/bf.txt", "the source's newer text");
+        WriteFile(source + "/other.txt", "other");
+        WriteFile(at + "/bf.txt", "old");
+        const std::string precious = base + "/precious.txt";
+        WriteFile(precious, "precious host data");
+        BindMount bound(precious, at + "/bf.txt");
+        if (!bound.Mounted())
+            GTEST_SKIP() << "cannot mount here: " << strerror(bound.Error());
+        std::vector<std::string> args;
+        for (std::string arg : c.Args)
+            args.push_back(arg == "SOURCE" ? source : arg == "DEST" ? dest : arg);
+        const ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(MountPointsLeftIn(result.Output), (std::vector<std::string>{"1", at + "/bf.txt"})) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Errors:")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Cannot Rename Dest File")) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Successfully Completed")) << result.Output;
+        EXPECT_EQ(ReadWholeFile(precious), "precious host data");
+        EXPECT_EQ(ReadWholeFile(at + "/bf.txt"), "precious host data");
+        EXPECT_EQ(ReadWholeFile(at + "/other.txt"), "other");
+        // No temporary of the refused commit is left beside the file.
+        for (const auto& entry : fs::directory_iterator(at))
+            EXPECT_EQ(entry.path().filename().string().rfind('.', 0), std::string::npos) << entry.path();
+    }
+}
