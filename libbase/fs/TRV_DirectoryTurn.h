@@ -18,7 +18,7 @@ public:
     TRV_DirectoryTurn& operator=(const TRV_DirectoryTurn&) = delete;
 
     // Waits for the turn of the directory (dirFd, or the path when dirFd
-    // is AT_FDCWD) when it lies on a FUSE volume; a turn held already is
+    // is negative, AT_FDCWD among them) when it lies on a FUSE volume; a turn held already is
     // given back first.
     void Take(int dirFd, const char* path);
     // Gives the turn back (nothing when none is held).

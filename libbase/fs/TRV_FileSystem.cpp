@@ -563,10 +563,38 @@ int RenameChecked(int heldFd, int dirFd, const char* name, int newDirFd, const c
         return FailRename("fstatat", errno, error);
     if (renameat(dirFd, name, newDirFd, newName) != 0)
         return FailRename("renameat", errno, error);
-    return 1;
+    return heldFd < 0 || TRV_CheckPlacedAt(heldFd, newDirFd, newName, dirFd, name, error);
 }
 
 }  // namespace
+
+int TRV_RenameHeldFile(int heldFd, const char* path, const char* newPath, uint32_t* error)
+{
+    return TRV_RenameHeldFileAt(heldFd, AT_FDCWD, path, AT_FDCWD, newPath, error);
+}
+
+int TRV_CheckPlaced(int heldFd, const char* path, const char* oldPath, uint32_t* error)
+{
+    return TRV_CheckPlacedAt(heldFd, AT_FDCWD, path, AT_FDCWD, oldPath, error);
+}
+
+int TRV_CheckPlacedAt(int heldFd, int dirFd, const char* name, int oldDirFd, const char* oldName, uint32_t* error)
+{
+    struct stat held {};
+    struct stat placed {};
+    if (fstat(heldFd, &held) != 0)
+        return FailRename("fstat", errno, error);
+    const int there = fstatat(dirFd, name, &placed, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there && placed.st_dev == held.st_dev && placed.st_ino == held.st_ino)
+        return 1;
+    // Another file put at the old name between the look and the rename:
+    // back under that name, never left under the new one.
+    if (there)
+        renameat(dirFd, name, oldDirFd, oldName);
+    t_FailedCall = "renameat";
+    SetError(error, TRV_ERR_FILE_CHANGED);
+    return 0;
+}
 
 int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
 {

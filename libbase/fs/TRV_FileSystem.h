@@ -191,6 +191,16 @@ int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newN
 // (TRV_ERR_FILE_CHANGED otherwise).
 int TRV_RenameHeldFileAt(int heldFd, int dirFd, const char* name, int newDirFd, const char* newName,
                          uint32_t* error = nullptr);
+// After a rename of the file the caller holds (heldFd) from oldName to
+// name: 1 when name now leads to that file; else (another file was put at
+// the old name between the last look and the rename, on a file system
+// that renames no descriptor) that file goes back under the old name and
+// 0 with TRV_ERR_FILE_CHANGED.
+int TRV_CheckPlacedAt(int heldFd, int dirFd, const char* name, int oldDirFd, const char* oldName,
+                      uint32_t* error = nullptr);
+// The same two for paths (from the working directory).
+int TRV_RenameHeldFile(int heldFd, const char* path, const char* newPath, uint32_t* error = nullptr);
+int TRV_CheckPlaced(int heldFd, const char* path, const char* oldPath, uint32_t* error = nullptr);
 // The call that failed in this thread's last failed rename ("renameat2",
 // "linkat", "renameat", ...; "" when it succeeded), for its error message;
 // a commit sets the call it failed at before the rename too.

@@ -824,7 +824,7 @@ int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* 
             SetError(error, TRV_TranslateOsError(errno));
             return 0;
         }
-        return 1;
+        return TRV_CheckPlacedAt(m_Fd, m_DirFd, AtName(name), m_DirFd, AtName(m_TempPath), error);
     }
     return PlaceTemp(name, error);
 }

@@ -102,7 +102,7 @@ public:
             slash == std::string::npos ? std::string(".") : m_Target.substr(0, slash ? slash : 1);
         // On a FUSE volume the run's workers write into one directory one
         // after another.
-        m_Turn.Take(AT_FDCWD, directory.c_str());
+        m_Turn.Take(-1, directory.c_str());
         if (m_RemoveStale)
             TRV_AtomicFile::RemoveStaleTemps(directory);
         if (TRV_IsPathExists(m_Temp.c_str()))
@@ -157,6 +157,12 @@ public:
                 // as the safe copy's commit replaces it.
                 result = held ? TRV_RenameOverAt(dirFd, tempName.c_str(), dirFd, targetName.c_str(), error)
                               : TRV_RenameOver(m_Temp.c_str(), name.c_str(), error);
+                // The name given is the file written, not one put at the
+                // temporary's name meanwhile.
+                if (result)
+                    result = held ? TRV_CheckPlacedAt(m_File.GetFd(), dirFd, targetName.c_str(), dirFd,
+                                                      tempName.c_str(), error)
+                                  : TRV_CheckPlaced(m_File.GetFd(), name.c_str(), m_Temp.c_str(), error);
                 if (!result)
                     TRV_DeleteFile(m_Temp.c_str(), nullptr);
                 m_Open = 0;  // renamed, or removed by the failure
@@ -166,7 +172,7 @@ public:
             }
             result = held ? TRV_RenameHeldFileAt(m_File.GetFd(), dirFd, tempName.c_str(), dirFd, targetName.c_str(),
                                                  error)
-                          : TRV_RenameFile(m_Temp.c_str(), name.c_str(), error);
+                          : TRV_RenameHeldFile(m_File.GetFd(), m_Temp.c_str(), name.c_str(), error);
             if (result) {
                 CloseTemp();
                 m_Turn.Release();

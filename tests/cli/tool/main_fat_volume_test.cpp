@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,7 +163,9 @@ namespace {
 // seconds), then gets SIGINT. Each run's output follows "=== run N" and
 // ends "=== exit C". Copies what the volume then holds to OUT and
 // unmounts it; its exit code is the greatest of the runs' (97-99: the
-// volume could not be made).
+// volume could not be made). With ATTACK (a Python script) set, a second
+// user (nobody) runs it on DEST beside each run, until the run ends
+// (SIGTERM: a background job of the script ignores SIGINT).
 constexpr const char* kTreeScript = R"sh(set -u
 kind=$1; image=$2; mount=$3; out=$4; template=$5; source=$6; runs=$7; mode=$8; dest=$9; shift 9
 mkdir -p "$mount" "$out"
@@ -176,7 +179,11 @@ esac
 case $kind in
 fat) fusefat -o rw+ "$image" "$mount" > /dev/null 2>&1 ;;
 exfat) mount.exfat-fuse -o umask=000 "$dev" "$mount" > /dev/null 2>&1 ;;
-esac || { [ -n "$dev" ] && losetup -d "$dev"; echo "cannot mount the image through FUSE"; exit 98; }
+esac
+mounted=$?
+# The loop device goes once the driver lets it go, whatever ends it.
+[ -n "$dev" ] && losetup -d "$dev"
+[ "$mounted" = 0 ] || { echo "cannot mount the image through FUSE"; exit 98; }
 files=$(find "$template" -type f | wc -l)
 code=0
 for run in $(seq 1 "$runs"); do
@@ -185,6 +192,11 @@ for run in $(seq 1 "$runs"); do
   args=()
   for arg in "$@"; do args+=("${arg//@RUN@/$run}"); done
   echo "=== run $run"
+  intruder=
+  if [ -n "${ATTACK:-}" ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 "$ATTACK" "${dest//@RUN@/$run}" 120 &
+    intruder=$!
+  fi
   if [ "$mode" = live ]; then
     "${args[@]}" &
     pid=$!
@@ -201,12 +213,15 @@ for run in $(seq 1 "$runs"); do
     "${args[@]}"
     c=$?
   fi
+  if [ -n "$intruder" ]; then
+    kill -TERM "$intruder" 2> /dev/null
+    wait "$intruder"
+  fi
   echo "=== exit $c"
   [ "$c" -gt "$code" ] && code=$c
 done
 cp -r "$mount/." "$out/" || code=99
 fusermount -u "$mount" 2> /dev/null || umount "$mount"
-[ -n "$dev" ] && losetup -d "$dev"
 exit $code
 )sh";
 
@@ -274,8 +289,7 @@ std::string RunOutput(const std::string& output, int run)
     return output.substr(from, to == std::string::npos ? std::string::npos : to + 12 - from);
 }
 
-class FuseVolumeTreeTest : public FatVolumeProgramTest,
-                           public ::testing::WithParamInterface<std::tuple<const char*, TreeCase>> {
+class FuseVolumeTest : public FatVolumeProgramTest {
 protected:
     static std::string VolumeUnavailable(const std::string& kind)
     {
@@ -292,7 +306,8 @@ protected:
     }
 
     ProgramResult RunTree(const std::string& kind, const std::string& base, const std::string& mode,
-                          const std::string& dest, const std::vector<std::string>& args)
+                          const std::string& dest, const std::vector<std::string>& args,
+                          const std::string& attack = std::string())
     {
         WriteFile(base + "/tree.sh", kTreeScript);
         ProgramRun run;
@@ -301,10 +316,15 @@ protected:
                     base + "/template", base + "/source", std::to_string(kTreeRuns), mode, dest, HBK_CLI_PROGRAM};
         run.Args.insert(run.Args.end(), args.begin(), args.end());
         run.Env = m_Env;
+        if (!attack.empty())
+            run.Env["ATTACK"] = attack;
         run.TimeoutSeconds = 240;
         return RunProgram("/usr/bin/unshare", run);
     }
 };
+
+class FuseVolumeTreeTest : public FuseVolumeTest,
+                           public ::testing::WithParamInterface<std::tuple<const char*, TreeCase>> {};
 
 }  // namespace
 
@@ -365,6 +385,144 @@ INSTANTIATE_TEST_SUITE_P(Volumes, FuseVolumeTreeTest,
                          [](const ::testing::TestParamInfo<FuseVolumeTreeTest::ParamType>& info) {
                              std::string name = std::string(std::get<0>(info.param)) + "_" +
                                                 std::get<1>(info.param).What;
+                             for (char& ch : name) {
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             }
+                             return name;
+                         });
+
+namespace {
+
+// The second user: replaces every temporary it sees below the directory
+// (a hidden regular file) with a file of its own holding "intruder", until
+// terminated or the seconds have passed; says how many it replaced.
+constexpr const char* kIntruder = R"py(import os, signal, sys, time
+def stop(number, frame):
+    raise KeyboardInterrupt
+signal.signal(signal.SIGTERM, stop)
+top, seconds = sys.argv[1], float(sys.argv[2])
+end = time.monotonic() + seconds
+replaced = 0
+try:
+    while time.monotonic() < end:
+        for directory, dirs, files in os.walk(top):
+            for name in files:
+                if not name.startswith(".") or name.startswith(".fuse"):
+                    continue
+                path = os.path.join(directory, name)
+                try:
+                    os.unlink(path)
+                    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666)
+                    os.write(fd, b"intruder")
+                    os.close(fd)
+                    replaced += 1
+                except OSError:
+                    pass
+except KeyboardInterrupt:
+    pass
+print("=== the second user replaced %d temporaries" % replaced)
+)py";
+
+struct IntruderCase {
+    const char* What;
+    std::vector<std::string> Args;  // SOURCE, VOLUME and @RUN@ as above
+    const char* Dest;
+    const char* Copied;
+    const char* Counted;  // the summary line that counts the files written
+};
+
+const IntruderCase kIntruderCases[] = {
+    {"sync SD", {"-sync", "-source", "SOURCE", "-dest", "VOLUME/s@RUN@", "-sync_mode", "SD", "-no_progress"},
+     "s@RUN@", "", "Sync Files         - "},
+    {"copy", {"-copy", "-dir", "SOURCE", "-dest", "VOLUME/c@RUN@", "-no_progress"}, "c@RUN@", "source",
+     "Copied Files       - "},
+};
+
+void PrintTo(const IntruderCase& c, std::ostream* out)
+{
+    *out << c.What;
+}
+
+class FuseVolumeIntruderTest : public FuseVolumeTest, public ::testing::WithParamInterface<IntruderCase> {};
+
+// The number after text in the output ("Sync Files         - 31"), -1 when
+// it is not there.
+int CountAfter(const std::string& output, const std::string& text)
+{
+    const size_t at = output.find(text);
+    return at == std::string::npos ? -1 : atoi(output.c_str() + at + text.size());
+}
+
+}  // namespace
+
+// On exFAT mounted for every user (allow_other, umask=000) a second user
+// replaces each temporary it sees with a file of its own: no final name is
+// given that file, each file the run counts as written is its own copy,
+// and each one it did not write is named in an error line.
+TEST_P(FuseVolumeIntruderTest, OnlyTheRunsOwnFilesAreCommitted)
+{
+    const IntruderCase& c = GetParam();
+    std::string why = VolumeUnavailable("exfat");
+    if (why.empty() && (!HasProgram("setpriv") || access("/usr/bin/python3", X_OK) != 0))
+        why = "no setpriv or /usr/bin/python3 for the second user";
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const std::string base = m_Dir / "intruder";
+    const std::string volume = base + "/volume";
+    const auto files = TreeFiles();
+    for (const auto& [name, content] : files)
+        WriteFile(base + "/template/" + name, content);
+    WriteFile(base + "/intruder.py", kIntruder);
+    // The second user reaches the volume and its script.
+    for (const std::string& dir : {m_Dir.Path(), base})
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    std::vector<std::string> args;
+    for (std::string arg : c.Args) {
+        if (arg == "SOURCE")
+            arg = base + "/source";
+        else if (arg.rfind("VOLUME", 0) == 0)
+            arg = volume + arg.substr(6);
+        args.push_back(arg);
+    }
+    const ProgramResult result =
+        RunTree("exfat", base, "once", volume + "/" + c.Dest, args, base + "/intruder.py");
+    ASSERT_LT(result.ExitCode, 97) << result.Output;
+    int own = 0;
+    int named = 0;
+    for (int run = 1; run <= kTreeRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string output = RunOutput(result.Output, run);
+        ASSERT_FALSE(output.empty()) << result.Output;
+        std::string copied = base + "/out/" + Substituted(c.Dest, std::to_string(run));
+        if (*c.Copied)
+            copied += std::string("/") + c.Copied;
+        int written = 0;
+        for (const auto& [name, content] : files) {
+            const std::string there = ReadWholeFile(copied + "/" + name);
+            EXPECT_NE(there, "intruder") << name << " holds the second user's file\n" << output;
+            if (there == content) {
+                ++written;
+                continue;
+            }
+            // Not written: said, under its name.
+            EXPECT_TRUE(Has(output, "/" + name + "\n")) << name << "\n" << output;
+            ++named;
+        }
+        EXPECT_EQ(CountAfter(output, c.Counted), written) << output;
+        own += written;
+    }
+    // What the second user did, and the run's own files among the rows.
+    const size_t said = result.Output.find("=== the second user");
+    std::cout << "[ intruder ] " << c.What << ": " << own << " own files committed, " << named
+              << " named as not written of " << kTreeRuns * files.size() << "; "
+              << (said == std::string::npos ? std::string("?") : result.Output.substr(said + 4, 45)) << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(ExFat, FuseVolumeIntruderTest, ::testing::ValuesIn(kIntruderCases),
+                         [](const ::testing::TestParamInfo<IntruderCase>& info) {
+                             std::string name = info.param.What;
                              for (char& ch : name) {
                                  if (!isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
