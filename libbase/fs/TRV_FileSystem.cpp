@@ -493,6 +493,57 @@ int TRV_SyncDirectory(const char* path)
     return ok ? 1 : 0;
 }
 
+int TRV_FilesReadSame(const char* path, const char* other, uint32_t* error)
+{
+    const int a = path ? open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (a < 0) {
+        SetError(error, path ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const int b = other ? open(other, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (b < 0) {
+        SetError(error, other ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM);
+        close(a);
+        return 0;
+    }
+    struct stat sa {};
+    struct stat sb {};
+    int same = fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) &&
+               sa.st_size == sb.st_size;
+    uint32_t code = same ? TRV_ERR_NONE : TRV_ERR_VERIFY_DIFFERENT;
+    std::vector<char> left(1 << 18);
+    std::vector<char> right(left.size());
+    while (same) {
+        const ssize_t got = read(a, left.data(), left.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            code = TRV_TranslateOsError(errno);
+            same = 0;
+            break;
+        }
+        size_t have = 0;
+        while (have < static_cast<size_t>(got)) {
+            const ssize_t more = read(b, right.data() + have, static_cast<size_t>(got) - have);
+            if (more < 0 && errno == EINTR)
+                continue;
+            if (more <= 0)
+                break;
+            have += static_cast<size_t>(more);
+        }
+        if (have != static_cast<size_t>(got) || memcmp(left.data(), right.data(), have) != 0) {
+            code = TRV_ERR_VERIFY_DIFFERENT;
+            same = 0;
+        }
+        if (got == 0)
+            break;
+    }
+    close(a);
+    close(b);
+    SetError(error, code);
+    return same;
+}
+
 int TRV_IsFuseVolumeFd(int fd)
 {
     struct statfs kind {};

@@ -131,6 +131,11 @@ int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint3
 // (the size itself when the block size is unknown).
 uint64_t TRV_GetSizeOnDisk(uint64_t size, const tagTRV_FILE_SYSTEM_INFO* info);
 
+// 1 when the two files hold the same bytes, read by their names (a link is
+// not followed: refused); 0 with TRV_ERR_VERIFY_DIFFERENT when they differ,
+// or with the error when one cannot be read.
+int TRV_FilesReadSame(const char* path, const char* other, uint32_t* error);
+
 // 1 when an entry of that path exists (a dangling link included).
 int TRV_IsPathExists(const char* path);
 // 1 when the path exists and is not a directory (links followed for that test).

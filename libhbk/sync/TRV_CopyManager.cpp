@@ -61,6 +61,20 @@ uint64_t FileSystemKind(const char* path)
     return path && TRV_GetFileSystemInfo(path, &info, &error) ? info.Kind : 0;
 }
 
+// The file system of the path or, while it is not made yet, of its nearest
+// ancestor that is there.
+uint64_t NearestKind(std::string path)
+{
+    for (;;) {
+        if (const uint64_t kind = FileSystemKind(path.c_str()))
+            return kind;
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || path.size() <= 1)
+            return 0;
+        path.resize(slash ? slash : 1);
+    }
+}
+
 // Whether every input is read from a local disk or memory (ext2/3/4, XFS,
 // Btrfs, tmpfs): a file of a network file system is a round trip to open
 // and read, which many workers at once hide.
@@ -188,6 +202,7 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     m_Operation.SetCommandName(operation->GetCommandName());
     TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_Move = options->GetDoMove() ? 1 : 0;
+    m_SettleOnDest = 0;
     // The ends are checked before a destination is made: the server runs
     // saved commands that no dialog or utility checked.
     if ((dirs && dirs->Count()) || (files && files->Count())) {
@@ -389,8 +404,11 @@ int TRV_CopyManager::InitWorkers(int localInputs)
     m_SmallFileWorkers =
         streams > TRV_COPY_SMALL_FILE_WORKERS && !m_DestDirs.empty() && localInputs ? TRV_COPY_SMALL_FILE_WORKERS : 0;
     for (const std::string& dest : m_DestDirs) {
-        if (FileSystemKind(dest.c_str()) != TRV_FILE_SYSTEM_EXT)
+        const uint64_t kind = FileSystemKind(dest.c_str());
+        if (kind != TRV_FILE_SYSTEM_EXT)
             m_SmallFileWorkers = 0;
+        if (NearestKind(dest) == TRV_FILE_SYSTEM_FUSE)
+            m_SettleOnDest = 1;
     }
     if (streams > 1) {
         m_Affinity.reset(new (std::nothrow) TRV_DirAffinity<TRV_CopyTask>(streams));
@@ -1058,7 +1076,29 @@ uint64_t TRV_CopyManager::CalcFileSizeOnDisk(uint64_t cluster, uint64_t size)
     return (size + cluster - 1) / cluster * cluster;
 }
 
+namespace {
+
+std::atomic<void (*)(const char*)> g_CopyReleasedHook{nullptr};
+
+}  // namespace
+
+void TRV_CopyManager::SetCopyReleasedHookForTest(void (*hook)(const char* dest))
+{
+    g_CopyReleasedHook.store(hook);
+}
+
 void TRV_CopyManager::DeleteSource(TRV_FileTask* task)
+{
+    SourceToRemove source;
+    source.ScanRoot = task->GetScanRoot();
+    source.FullName = task->GetFullName();
+    source.Check = task->GetTreeCheck();
+    source.Attributes = task->GetAttributes();
+    source.Modification = task->GetFileInfo()->FileDate.ModificationDate;
+    DeleteSourceOf(source);
+}
+
+void TRV_CopyManager::DeleteSourceOf(const SourceToRemove& source)
 {
     // Reached from its input through the walker: never through a link, only
     // in the directory the scan listed it from, only while it is that file.
@@ -1066,21 +1106,50 @@ void TRV_CopyManager::DeleteSource(TRV_FileTask* task)
     TRV_TreeWalker walker;
     // A file written to since the scan (while it was copied) holds what
     // no copy holds: it stays, said, as one whose size changed does.
-    const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
-    const std::string root = TRV_TreeWalker::RootOf(task->GetScanRoot(), task->GetFullName(), 0);
+    const tagTRV_TREE_FILE_CHECK check = source.Check;
+    const char* name = source.FullName.c_str();
+    const std::string root = TRV_TreeWalker::RootOf(source.ScanRoot.c_str(), name, 0);
     tagTRV_FILE_INFO now{};
-    if (!root.empty() && walker.OpenParent(root.c_str(), task->GetFullName(), &check, &error) &&
-        TRV_GetFileInfoAt(walker.GetDirFd(), TRV_GetFileName(task->GetFullName()), 0, &now, &error) &&
+    if (!root.empty() && walker.OpenParent(root.c_str(), name, &check, &error) &&
+        TRV_GetFileInfoAt(walker.GetDirFd(), TRV_GetFileName(name), 0, &now, &error) &&
         !(now.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) &&
-        now.FileDate.ModificationDate != task->GetFileInfo()->FileDate.ModificationDate) {
-        m_ProcessLog.AddError(kOpCopy, TRV_ERR_INVALID_FILE, task->GetFullName(), "%s",
+        now.FileDate.ModificationDate != source.Modification) {
+        m_ProcessLog.AddError(kOpCopy, TRV_ERR_INVALID_FILE, name, "%s",
                               "Cannot Delete File (The file changed while it was copied: kept)");
         return;
     }
     error = 0;
-    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), check,
-                              task->GetAttributes(), m_Operation.GetProcessOptions(), GetStopEvent(), &error))
-        AddError(error, task->GetFullName(), "Cannot Delete File (%s)");
+    if (!TRV_HbkDeleteScanned(&walker, source.ScanRoot.c_str(), name, check, source.Attributes,
+                              m_Operation.GetProcessOptions(), GetStopEvent(), &error))
+        AddError(error, name, "Cannot Delete File (%s)");
+}
+
+void TRV_CopyManager::DeleteSettledSources()
+{
+    std::vector<SourceToRemove> settled;
+    {
+        std::lock_guard<std::mutex> lock(m_SettleLock);
+        settled.swap(m_Settled);
+        m_SettlingDests.clear();
+    }
+    for (const SourceToRemove& source : settled) {
+        // Each copy read by its name now that its directory's renames are
+        // done: the source goes only while every one holds its bytes.
+        int same = !source.Dests.empty();
+        for (const std::string& dest : source.Dests) {
+            uint32_t error = 0;
+            if (!TRV_FilesReadSame(source.FullName.c_str(), dest.c_str(), &error)) {
+                char description[TRV_MAX_NAME];
+                TRV_GetErrorDescr(error, description, sizeof(description));
+                m_ProcessLog.AddError(kOpCopy, error, dest.c_str(),
+                                      "Cannot Verify Destination File (%s: the source is kept)", description);
+                m_ErrorFiles.fetch_add(1);
+                same = 0;
+            }
+        }
+        if (same)
+            DeleteSourceOf(source);
+    }
 }
 
 int TRV_CopyManager::ReleaseTask(TRV_CopyTask* task)
@@ -1093,11 +1162,19 @@ int TRV_CopyManager::ReleaseTask(TRV_CopyTask* task)
     // file wrote before its own step) gives the file task back.
     Pending* found = m_PendingFileTasks.find(task->GetTaskId());
     uint32_t remaining = found ? found->Remaining.load(std::memory_order_relaxed) : 0;
+    if (status == TRV_STATUS_COMPLETED) {
+        if (void (*hook)(const char*) = g_CopyReleasedHook.load())
+            hook(task->GetDestFileName());
+    }
     if (found) {
         Pending& pending = *found;
         // A copy in error or skipped keeps the source.
         if (status != TRV_STATUS_COMPLETED)
             pending.Failed.store(1, std::memory_order_relaxed);
+        else if (m_SettleOnDest && m_Move && !task->IsSourceMoved()) {
+            std::lock_guard<std::mutex> lock(m_SettleLock);
+            m_SettlingDests[task->GetTaskId()].push_back(task->GetDestFileName());
+        }
         if (task->IsSourceMoved())
             pending.SourceGone.store(1, std::memory_order_relaxed);
         while (remaining &&
@@ -1155,6 +1232,23 @@ int TRV_CopyManager::ReleaseTask(TRV_CopyTask* task)
     KeepCopyTask(task);
     if (!fileTask)
         return 1;
+    if (m_SettleOnDest && m_Move) {
+        std::lock_guard<std::mutex> lock(m_SettleLock);
+        auto dests = m_SettlingDests.find(task->GetTaskId());
+        if (deleteSource && dests != m_SettlingDests.end()) {
+            SourceToRemove source;
+            source.ScanRoot = fileTask->GetScanRoot();
+            source.FullName = fileTask->GetFullName();
+            source.Check = fileTask->GetTreeCheck();
+            source.Attributes = fileTask->GetAttributes();
+            source.Modification = fileTask->GetFileInfo()->FileDate.ModificationDate;
+            source.Dests = std::move(dests->second);
+            m_Settled.push_back(std::move(source));
+            deleteSource = 0;
+        }
+        if (dests != m_SettlingDests.end())
+            m_SettlingDests.erase(dests);
+    }
     if (deleteSource)
         DeleteSource(fileTask);
     m_FreeTaskQueue.PushItem(fileTask);
@@ -1210,6 +1304,15 @@ int TRV_CopyManager::StopProcess(int cancel)
     ClearQueues();
     const bool failed = GetProcessStatus() == TRV_STATUS_FAILED;
     const bool canceled = cancel || IsStopped();
+    // Every copy is written and renamed now: the sources a move onto a
+    // FUSE volume kept until then go (a canceled run keeps them).
+    if (canceled) {
+        std::lock_guard<std::mutex> lock(m_SettleLock);
+        m_Settled.clear();
+        m_SettlingDests.clear();
+    } else {
+        DeleteSettledSources();
+    }
     // Also after a failure: a directory made private stays so only while
     // its contents go in.
     RestoreDirTimes();

@@ -258,6 +258,28 @@ private:
     int RunCommand(int32_t execute, const char* command, const char* when);
     void UpdateRates(uint64_t* mark);
     void DeleteSource(TRV_FileTask* task);
+public:
+    // Tests: called with each copy's committed name as the worker gives it
+    // back (before its source may be removed), as a driver that garbles an
+    // entry after its rename would change it; nullptr: none.
+    static void SetCopyReleasedHookForTest(void (*hook)(const char* dest));
+
+private:
+    // A move's source as its removal needs it, kept past its file task.
+    struct SourceToRemove {
+        std::string ScanRoot;
+        std::string FullName;
+        tagTRV_TREE_FILE_CHECK Check{};
+        uint32_t Attributes = 0;
+        uint64_t Modification = 0;
+        std::vector<std::string> Dests;  // its copies, as committed
+    };
+    void DeleteSourceOf(const SourceToRemove& source);
+    // Onto a FUSE volume (a stick's driver may garble a directory's entries
+    // as its files are renamed) a move removes its sources only once every
+    // copy is written and renamed: each source whose copies all read back
+    // as they were written.
+    void DeleteSettledSources();
     // A move into one destination: each input directory whose copy is not
     // there yet is renamed there whole when both are on one file system,
     // its entries counted as moved, and left out of the scan; the others
@@ -324,6 +346,12 @@ private:
     int m_FollowLinks = 0;  // "Process Directory Links and Junctions", as the workers read it
     int m_RulesActive = 0;
     int m_Move = 0;
+    // A destination is on a FUSE volume: the move's sources wait for the
+    // end of the copies (DeleteSettledSources).
+    int m_SettleOnDest = 0;
+    std::mutex m_SettleLock;
+    std::map<uint32_t, std::vector<std::string>> m_SettlingDests;  // by file task id
+    std::vector<SourceToRemove> m_Settled;
     int m_MakeSpecial = 0;
     TRV_CopyRunState m_RunState;
     int m_Finished = 0;

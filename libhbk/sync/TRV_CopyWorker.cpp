@@ -370,8 +370,9 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     if (copied == 2) {
         m_Manager->AddSpace(task->GetFileSize(), 0);
     } else if (copied) {
-        if (unique || GetCommittedName() != dest)
-            task->SetDestFileName(GetCommittedName().c_str());
+        // The name the copy was given (a move onto a FUSE volume reads it
+        // back before its source goes).
+        task->SetDestFileName(GetCommittedName().c_str());
         task->SetProcessStatus(TRV_STATUS_COMPLETED);
     }
     m_Current = nullptr;

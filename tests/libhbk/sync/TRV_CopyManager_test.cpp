@@ -24,6 +24,7 @@
 #include "settings/TRV_CopyOperation.h"
 #include "support/KillTestSupport.h"
 #include "support/BindMount.h"
+#include "support/PrivateMounts.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -290,6 +291,62 @@ TEST(CopyManagerDests, AMountThatShowsTheDestinationInsideAnInputStopsTheRun)
         EXPECT_NE(manager.GetProcessStatus(), TRV_STATUS_COMPLETED);
         EXPECT_EQ(ListSyncTree(d), (std::vector<std::string>{"d.txt=d", "in/"}));
     }
+}
+
+namespace {
+
+// The copy of b.txt changed after its commit, as a FAT driver that
+// garbles a directory's entries on renames gives a name another file's
+// bytes.
+void GarbleB(const char* dest)
+{
+    const std::string name = dest ? dest : "";
+    if (name.size() >= 6 && name.compare(name.size() - 6, 6, "/b.txt") == 0)
+        WriteSyncFile(name, "BETA");
+}
+
+}  // namespace
+
+// A move onto a FAT image mounted through FUSE (fusefat) removes a source
+// only once every copy is renamed and reads back as it was written: the
+// one whose copy changed afterwards stays, said; the others go.
+TEST(CopyManagerMove, OntoAFuseVolumeASourceGoesOnlyWhenItsCopyReadsBack)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a FUSE mount in a namespace of its own needs root";
+    for (const char* program : {"/usr/bin/fusefat", "/usr/sbin/mkfs.vfat", "/usr/bin/fusermount"}) {
+        if (access(program, X_OK) != 0)
+            GTEST_SKIP() << "no " << program << " (packages fusefat, dosfstools, fuse)";
+    }
+    if (access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "no /dev/fuse";
+    PrivateMounts own;
+    if (!own.Active())
+        GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    WriteSyncFile(s + "/in/a.txt", "alpha");
+    WriteSyncFile(s + "/in/b.txt", "beta");
+    WriteSyncFile(s + "/in/c.txt", "gamma");
+    std::filesystem::create_directories(d);
+    const std::string image = tmp / "fat.img";
+    const std::string make = "truncate -s 8M '" + image + "' && mkfs.vfat '" + image + "' > /dev/null 2>&1 && fusefat -o rw+ '" +
+                             image + "' '" + d + "' > /dev/null 2>&1";
+    if (system(make.c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a FAT image through FUSE here";
+    SyncFixture fixture(tmp / "state");
+    {
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {d}, TRV_OVERWRITE_ALWAYS, 1);
+        TRV_CopyManager::SetCopyReleasedHookForTest(GarbleB);
+        RunCopyManager(&manager, operation.get(), {s + "/in"});
+        TRV_CopyManager::SetCopyReleasedHookForTest(nullptr);
+        EXPECT_EQ(ListSyncTree(s), (std::vector<std::string>{"in/", "in/b.txt=beta"}));
+        EXPECT_EQ(manager.GetErrorFiles(), 1u);
+    }
+    const std::string unmount = "fusermount -u '" + d + "'";
+    EXPECT_EQ(system(unmount.c_str()), 0);
 }
 
 // A move whose second destination cannot take the file keeps the source.
