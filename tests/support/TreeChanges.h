@@ -109,6 +109,17 @@ private:
 
 inline constexpr bool kTreePlaces[] = {false, true};  // the disk's, tmpfs
 
+// Whether the row cannot be tried at the place; a skipped row says why on
+// the test's output.
+inline bool TreeRowSkipped(const TreePlace& place, const TreeChangeRow& row)
+{
+    const std::string why = place.Skip(row.Change);
+    if (why.empty())
+        return false;
+    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name, why.c_str());
+    return true;
+}
+
 class TreeChanger {
 public:
     // victims: directories of the tree (the first is moved, or mounted

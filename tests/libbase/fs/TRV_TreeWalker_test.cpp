@@ -790,11 +790,8 @@ TEST(TreeWalkerNow, AHeldDirectoryThatMovedOrIsCoveredIsActedInNoMore)
                 TempDir tmp;
                 TreePlace place(tmp, tmpfs);
                 SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + verb.Name);
-                if (!place.Skip(row.Change).empty()) {
-                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
-                                place.Skip(row.Change).c_str());
+                if (TreeRowSkipped(place, row))
                     continue;
-                }
                 const std::string root = place.Base() + "/tree";
                 std::vector<std::string> files;
                 std::vector<tagTRV_TREE_FILE_CHECK> checks;
@@ -863,11 +860,8 @@ TEST(TreeWalkerNow, ATreeSetAsideLeavesADirectoryThatMoved)
                 TempDir tmp;
                 TreePlace place(tmp, tmpfs);
                 SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + std::to_string(workers));
-                if (!place.Skip(row.Change).empty()) {
-                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
-                                place.Skip(row.Change).c_str());
+                if (TreeRowSkipped(place, row))
                     continue;
-                }
                 const std::string root = place.Base() + "/tree";
                 const std::string top = root + "/t";
                 for (const char* dir : {"s0", "s1", "s2", "s3"}) {

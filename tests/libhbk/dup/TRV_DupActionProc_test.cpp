@@ -587,10 +587,8 @@ TEST_F(DupActionProcTest, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
             TempDir tmp;
             TreePlace place(tmp, tmpfs);
             SCOPED_TRACE(place.Name() + ", " + row.Name);
-            if (!place.Skip(row.Change).empty()) {
-                std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name, place.Skip(row.Change).c_str());
+            if (TreeRowSkipped(place, row))
                 continue;
-            }
             const std::string in = place.Base() + "/in";
             const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
             for (int n = 1; n <= 5; ++n) {

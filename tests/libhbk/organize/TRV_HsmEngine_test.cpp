@@ -324,11 +324,8 @@ TEST(TRV_HsmEngine, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
                 TempDir tmp;
                 TreePlace place(tmp, tmpfs);
                 SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + action.Name);
-                if (!place.Skip(row.Change).empty()) {
-                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
-                                place.Skip(row.Change).c_str());
+                if (TreeRowSkipped(place, row))
                     continue;
-                }
                 const std::string in = place.Base() + "/in";
                 for (const char* dir : {"d1", "d2", "d3"}) {
                     for (int n = 1; n <= 5; ++n)

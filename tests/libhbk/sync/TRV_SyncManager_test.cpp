@@ -679,11 +679,8 @@ TEST(SyncManagerNow, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
                 TempDir tmp;
                 TreePlace place(tmp, tmpfs);
                 SCOPED_TRACE(place.Name() + ", " + row.Name + ", " + kind.Name);
-                if (!place.Skip(row.Change).empty()) {
-                    std::printf("skipped (%s, %s): %s\n", place.Name().c_str(), row.Name,
-                                place.Skip(row.Change).c_str());
+                if (TreeRowSkipped(place, row))
                     continue;
-                }
                 const std::string s = place.Base() + "/S";
                 const std::string d = place.Base() + "/D";
                 const bool crew = kind.Kind == SyncNowKind::CrewRemoves;
