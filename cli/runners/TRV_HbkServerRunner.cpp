@@ -213,7 +213,7 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
             // An error is always printed: -quiet leaves out the banner only.
             printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
             if (!refusal.empty())
-                printf("The server refused the connection: %s\n", refusal.c_str());
+                printf("%s\n", TRV_HarbrookInterface::ConnectFailureText(error, port, refusal).c_str());
             else
                 PrintConnectFailure(error, port, portText.empty());
             return 0;
@@ -264,37 +264,12 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
 
 void TRV_HbkServerRunner::PrintConnectFailure(uint32_t error, uint16_t port, int defaultPort)
 {
-    if (error == TRV_ERR_LOGIN_REFUSED) {
-        // The TLS check of the server failed (its reason was reported): the
-        // port is right and no password was sent.
-        printf("The server's certificate is not trusted: this client trusts the server.crt beside its "
-               "configuration, $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT.\n");
-        return;
-    }
-    if (error == ECONNRESET) {
-        printf("The server closed the connection before its greeting (a busy server does): try again later.\n");
-        return;
-    }
-    if (error > TRV_ERR_RESOLVE_BASE && error <= TRV_ERR_RESOLVE_LAST) {
-        // No address to try: -port has nothing to do with it.
-        char text[TRV_MAX_NAME];
-        TRV_GetErrorDescr(error, text, sizeof(text));
-        printf("%s.\n", text);
-        return;
-    }
-    if (error == ECONNREFUSED)
-        printf("The connection was refused: no Harbrook server listens on port %u there.\n",
-               static_cast<unsigned>(port));
-    else if (error == ETIMEDOUT)
-        printf("The connection timed out: no answer came from port %u.\n", static_cast<unsigned>(port));
-    else {
-        char text[TRV_MAX_NAME];
-        TRV_GetErrorDescr(error, text, sizeof(text));
-        printf("%s.\n", text);
-    }
-    printf("%s\n", defaultPort ? "A server that runs on another port is named with -port <Port Number>."
-                                : "-port names the server's control port; check that it is the one the server "
-                                  "listens on.");
+    int portHint = 0;
+    printf("%s\n", TRV_HarbrookInterface::ConnectFailureText(error, port, std::string(), &portHint).c_str());
+    if (portHint)
+        printf("%s\n", defaultPort ? "A server that runs on another port is named with -port <Port Number>."
+                                   : "-port names the server's control port; check that it is the one the server "
+                                     "listens on.");
 }
 
 int TRV_HbkServerRunner::ShowServerDebugLog(TRV_HarbrookInterface* connection)

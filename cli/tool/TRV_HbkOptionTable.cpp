@@ -25,7 +25,7 @@ constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
 constexpr uint64_t kMax64 = std::numeric_limits<uint64_t>::max();
 constexpr NumberOption kNumberOptions[] = {
     {"levels", 1, kMax32},           {"files_per_dir", 0, kMax32},   {"files_per_class", 0, kMax32},
-    {"file_delay", 0, kMax32},       {"block_delay", 0, kMax32},     {"retry_count", 0, kMax32},
+    {"retry_count", 0, kMax32},
     {"retry_delay", 0, kMax32},      {"max_pending_task", 0, kMax32}, {"max_dup_set", 0, kMax32},
     {"min_wasted_space", 0, kMax64}, {"min_length", 0, kMax64},      {"l", 0, kMax32},
     {"max_database_reports", 0, kMax32},
@@ -46,6 +46,9 @@ constexpr SettingOption kSettingOptions[] = {
     {"scanners", TRV_PROCESS_DIR_SCAN_THREADS, UINT32_MAX},  // the row's own range
     {"streams", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
     {"workers", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
+    // The delays' 0 to 100 ms: a longer one is refused, not cut.
+    {"file_delay", TRV_PROCESS_FILE_DELAY, UINT32_MAX},
+    {"block_delay", TRV_PROCESS_BLOCK_DELAY, UINT32_MAX},
 };
 
 // Options of the program itself, which every command takes.

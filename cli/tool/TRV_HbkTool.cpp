@@ -1,6 +1,7 @@
 #include "tool/TRV_HbkTool.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -438,8 +439,15 @@ int TRV_HbkTool::ParseCommandLine(int argc, const char* const* argv)
     std::vector<std::string> excluded;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i] ? argv[i] : "";
-        // A lone "-" after an option is its value (-password -: asked for).
-        const bool dashValue = mode == Mode::Value && strcmp(argument, "-") == 0;
+        // A lone "-" after an option is its value (-password -: asked for),
+        // and so is a negative number after a number option (refused by
+        // its range, not taken for an option).
+        const char* valueSoFar = mode == Mode::Value ? m_Params.GetField(current.c_str()) : nullptr;
+        const bool dashValue =
+            mode == Mode::Value &&
+            (strcmp(argument, "-") == 0 ||
+             (isdigit(static_cast<unsigned char>(argument[1])) && (!valueSoFar || !*valueSoFar) &&
+              TRV_HbkOptionTable::IsNumberOption(current.c_str(), nullptr, nullptr)));
         if (argument[0] == '-' && !dashValue) {
             const char* name = argument + 1;
             if (strcmp(name, "dir") == 0) {

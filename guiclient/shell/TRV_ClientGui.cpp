@@ -16,9 +16,11 @@
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_HbkDirs.h"
@@ -28,6 +30,7 @@
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_ErrorDescr.h"
 #include "dialogs/TRV_HbkLogDlg.h"
 #include "logs/TRV_HbkLog.h"
 #include "net/TRV_NetTransport.h"
@@ -154,6 +157,23 @@ int TRV_ClientGui::CheckConnected()
     return 0;
 }
 
+void TRV_ClientGui::ShowConnectFailure(const std::string& text)
+{
+    // Warnings in the message log (the console opens for errors only: the
+    // box says it), each line a row of the log pane, the reason on its own.
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        m_MessageLog->PushMessage(4, "%s", text.substr(start, end - start).c_str());
+        tagTRV_ERROR_DESCR record {};
+        const uint32_t count = m_MessageLog->GetMessageCount();
+        if (m_LogView && count && m_MessageLog->GetMessageByPos(count - 1, &record))
+            m_LogView->AddMessage(&record, 0xFFFFFFFFu);
+        start = end + 1;
+    }
+    TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", QString::fromUtf8(text.c_str()));
+}
+
 int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, const char* password, int report,
                              uint32_t wait)
 {
@@ -169,13 +189,14 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
     if (!candidate->Connect(host, port, wait, &error)) {
         if (!m_Interface)
             Disconnect();
-        if (report && error == ECONNRESET)
-            TRV_REPORT(TRV_LEVEL_ERROR,
-                       "Unable to connect to Harbrook server - %s:%ld (the server closed the connection before its "
-                       "greeting: a busy server does, try again later)",
-                       host, static_cast<long>(port));
-        else if (report)
-            TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to Harbrook server - %s:%ld", host, static_cast<long>(port));
+        // Why, where the user looks: the log pane and a message box (an
+        // untrusted certificate, nothing listening, a host name that does
+        // not resolve, a busy server).
+        if (report)
+            ShowConnectFailure("Unable to connect to Harbrook server - " + std::string(host) + ":" +
+                               std::to_string(port) + "\n" +
+                               TRV_HarbrookInterface::ConnectFailureText(
+                                   error, port, candidate->GetNetTransport()->GetRefusal()));
         return 0;
     }
     uint32_t status = 0, userId = 0, permissions = 0;

@@ -107,6 +107,9 @@ public:
     int CheckConnected();
     int DoConnect(const char* host, uint16_t port, const char* user, const char* password, int report,
                   uint32_t wait);
+    // A connect the user asked for that failed: the text (its first line
+    // the server, then why) in a message box and in the log pane.
+    void ShowConnectFailure(const std::string& text);
     int SetClientStatus(int status, const char* text);
     int ShowStatusIcon(uint32_t statusCode, const char* text);
     // Every reported message of the process arrives here.

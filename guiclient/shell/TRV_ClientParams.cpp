@@ -1,7 +1,10 @@
 #include "shell/TRV_ClientParams.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
@@ -33,6 +36,21 @@ bool IsClientOption(const char* name)
             return true;
     }
     return false;
+}
+
+// The value an option takes, as the usage names it; null for a switch.
+const char* ValuePlaceholder(const char* name)
+{
+    static constexpr std::pair<const char*, const char*> kValues[] = {
+        {"host", "<Host>"},         {"port", "<Port>"},
+        {"user", "<User Name>"},    {"conf_name", "<Name>"},
+        {"vdr", "<File | Id>"},     {"screen", "<Screen>"},
+    };
+    for (const auto& [option, placeholder] : kValues) {
+        if (strcmp(name, option) == 0)
+            return placeholder;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -70,6 +88,8 @@ const char* TRV_ClientUsage()
 
 int CheckClientParams(int argc, char** argv, std::string* refusal)
 {
+    // Each option with its words, in the order given.
+    std::vector<std::pair<std::string, std::vector<std::string>>> given;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i] ? argv[i] : "";
         if (argument[0] == '-') {
@@ -77,8 +97,39 @@ int CheckClientParams(int argc, char** argv, std::string* refusal)
                 *refusal = std::string("hbkgui: unknown option ") + argument;
                 return 0;
             }
-        } else if (i == 1) {
+            for (const auto& option : given) {
+                if (option.first == argument + 1) {
+                    *refusal = std::string("hbkgui: the option ") + argument + " is given twice";
+                    return 0;
+                }
+            }
+            given.emplace_back(argument + 1, std::vector<std::string>());
+        } else if (given.empty()) {
             *refusal = std::string("hbkgui: '") + argument + "' follows no option";
+            return 0;
+        } else {
+            given.back().second.emplace_back(argument);
+        }
+    }
+    for (const auto& [name, words] : given) {
+        const char* placeholder = ValuePlaceholder(name.c_str());
+        if (!placeholder)
+            continue;
+        if (words.empty()) {
+            *refusal = "hbkgui: the option -" + name + " needs a value: -" + name + " " + placeholder;
+            return 0;
+        }
+        if (name != "port")
+            continue;
+        // One number from 1 to 65535 (0 or an empty word: none, as the
+        // client's own windows pass it on).
+        const std::string& port = words[0];
+        const bool digits = port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+        if (words.size() > 1 || !digits || (!port.empty() && strtoul(port.c_str(), nullptr, 10) > 65535)) {
+            std::string typed;
+            for (const std::string& word : words)
+                typed += (typed.empty() ? "" : " ") + word;
+            *refusal = "hbkgui: invalid port - " + typed;
             return 0;
         }
     }

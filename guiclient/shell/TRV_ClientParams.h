@@ -29,7 +29,8 @@ int IsClientHelpRequest(int argc, char** argv);
 // How to start the client, with its options ("-help").
 const char* TRV_ClientUsage();
 
-// 1 when every option is one the client reads and no word comes before the
-// first option; else 0 with the refusal's text (one line) in *refusal. Run
-// on the arguments Qt has left (its own options taken away).
+// 1 when every option is one the client reads, given once, with its value
+// where it takes one (a port a number to 65535), and no word comes before
+// the first option; else 0 with the refusal's text (one line) in *refusal.
+// Run on the arguments Qt has left (its own options taken away).
 int CheckClientParams(int argc, char** argv, std::string* refusal);

@@ -58,6 +58,8 @@ constexpr const char* TRV_PROCESS_STREAM_COUNT = "StreamCount";
 constexpr const char* TRV_PROCESS_DIR_SCAN_THREADS = "DirScanThreads";
 constexpr const char* TRV_PROCESS_MAX_INPUT_LIST = "MaxInputList";
 constexpr const char* TRV_PROCESS_DIR_SCAN_MODE = "DirScanMode";
+constexpr const char* TRV_PROCESS_FILE_DELAY = "FileDelay";
+constexpr const char* TRV_PROCESS_BLOCK_DELAY = "BlockDelay";
 constexpr const char* TRV_PROCESS_PERF_MODE = "PerfMode";
 constexpr const char* TRV_PROCESS_ABORT_TIME_UNITS = "AbortTimeUnits";
 

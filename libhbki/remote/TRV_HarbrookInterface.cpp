@@ -18,6 +18,7 @@
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_LoginVerifier.h"
 #include "engine/TRV_HbkCounters.h"
@@ -105,6 +106,34 @@ TRV_HarbrookInterface::TRV_HarbrookInterface()
 TRV_HarbrookInterface::TRV_HarbrookInterface(const TRV_NetSettings& settings) : TRV_HarbrookClient(settings)
 {
     SetObjectValid(1);
+}
+
+std::string TRV_HarbrookInterface::ConnectFailureText(uint32_t error, uint16_t port, const std::string& refusal,
+                                                      int* portHint)
+{
+    if (portHint)
+        *portHint = 0;
+    if (!refusal.empty())
+        return "The server refused the connection: " + refusal;
+    // The TLS check of the server failed: the port is right and no
+    // password was sent.
+    if (error == TRV_ERR_LOGIN_REFUSED)
+        return "The server's certificate is not trusted: this client trusts the server.crt beside its "
+               "configuration, $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT.";
+    if (error == ECONNRESET)
+        return "The server closed the connection before its greeting (a busy server does): try again later.";
+    char text[TRV_MAX_NAME] = {};
+    TRV_GetErrorDescr(error, text, sizeof(text));
+    // No address to try: the port has nothing to do with it.
+    if (error > TRV_ERR_RESOLVE_BASE && error <= TRV_ERR_RESOLVE_LAST)
+        return std::string(text) + ".";
+    if (portHint)
+        *portHint = 1;
+    if (error == ECONNREFUSED)
+        return "The connection was refused: no Harbrook server listens on port " + std::to_string(port) + " there.";
+    if (error == ETIMEDOUT)
+        return "The connection timed out: no answer came from port " + std::to_string(port) + ".";
+    return std::string(text) + ".";
 }
 
 int TRV_HarbrookInterface::Login(const char* userName, const char* password, uint32_t* loginStatus,

@@ -59,6 +59,12 @@ public:
 
     int Login(const char* userName, const char* password, uint32_t* loginStatus, uint32_t* clientUserId,
               uint32_t* permissions);
+    // Why a Connect to the port failed, in a sentence for the user: the
+    // server's refusal when it sent one, an untrusted certificate, a busy
+    // server, a host name that does not resolve, nothing listening, no
+    // answer, or the error's text. *portHint 1 when the port may be wrong.
+    static std::string ConnectFailureText(uint32_t error, uint16_t port, const std::string& refusal,
+                                          int* portHint = nullptr);
     // Why the server refused the last login unchecked, and for how long
     // (after failed logins); or, for a login that got no answer (Login 0,
     // IsLoginUnanswered 1), why: the server did not answer within the call's

@@ -109,6 +109,12 @@ TEST_F(HbkOptionTableTest, CheckNamesEveryFault)
         {{"-analyze", "-levels", "0"}, 0, {"The option '-levels' takes a whole number of 1 or more, not '0'.\n"}},
         {{"-analyze", "-levels", "3x"}, 0, {"not '3x'"}},
         {{"-analyze", "-scanners", "99999999999"}, 0, {"-scanners' takes a whole number from 1 to 32"}},
+        // A delay past its range, or below it, is refused with the range
+        // (a negative number is the option's value, not an option).
+        {{"-analyze", "-file_delay", "500"}, 0, {"The option '-file_delay' takes a whole number from 0 to 100, not '500'.\n"}},
+        {{"-analyze", "-file_delay", "-5"}, 0, {"The option '-file_delay' takes a whole number from 0 to 100, not '-5'.\n"}},
+        {{"-copy", "-block_delay", "101"}, 0, {"The option '-block_delay' takes a whole number from 0 to 100, not '101'.\n"}},
+        {{"-analyze", "-file_delay", "100"}, 1, {}},
         {{"-duplicates", "-min_wasted_space", "99999999999"}, 1, {}},
         {{"-duplicates", "-signature_type", "SHA3"},
          0,

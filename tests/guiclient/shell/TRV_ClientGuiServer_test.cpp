@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
@@ -29,6 +30,7 @@
 #include "config/TRV_HbkConfig.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "logs/TRV_HbkLog.h"
+#include "net/TRV_NetSettings.h"
 #include "remote/TRV_CfgSyncManager.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "settings/TRV_TikaService.h"
@@ -769,4 +771,81 @@ TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
     window->CommandClicked(row, 1);
     EXPECT_EQ(prompt.Messages.size(), 3u) << prompt.Messages.back().Text;
     EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(older); }));
+}
+
+// A connect the user asked for that fails says why, in a message box and in
+// the log pane, and the dialog comes back: nothing listening on the port, a
+// host name that does not resolve, a server whose certificate this client
+// does not trust (every first connection from another account or machine).
+TEST(ClientGuiServer, AConnectThatFailsSaysWhyInABoxAndTheLogPane)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << (server.Server ? server.Server->Output : std::string());
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = OpenWindow(&params);
+    ASSERT_EQ(window->GetInterface(), nullptr);
+    const uint16_t closed = server_test::FreePort();
+    std::string wrong = TRV_NetSettings::GetCertificateFingerprint(
+        (server.Places.ConsoleConfigDir() + "/server.crt").c_str());
+    ASSERT_FALSE(wrong.empty());
+    wrong.back() = wrong.back() == '0' ? '1' : '0';
+    const struct {
+        const char* What;
+        std::string Host;
+        uint16_t Port;
+        std::string Fingerprint;
+        std::string Reason;  // the second line (empty: any)
+    } cases[] = {
+        {"nothing listens", "127.0.0.1", closed, "",
+         "The connection was refused: no Harbrook server listens on port " + std::to_string(closed) + " there."},
+        {"no such host", "nothing.invalid", server.Port, "", ""},
+        {"untrusted certificate", "127.0.0.1", server.Port, wrong,
+         "The server's certificate is not trusted: this client trusts the server.crt beside its configuration, "
+         "$HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::unique_ptr<server_test::ScopedVariable> trust;
+        if (!c.Fingerprint.empty())
+            trust = std::make_unique<server_test::ScopedVariable>("HARBROOK_TLS_FINGERPRINT", c.Fingerprint);
+        prompt.Messages.clear();
+        bool again = false;
+        client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
+            dialog->GetHostEdit()->setText(QString::fromStdString(c.Host));
+            dialog->GetPortEdit()->setText(QString::number(c.Port));
+            dialog->GetUserEdit()->setText("admin");
+            dialog->GetPasswordEdit()->setText("adm1n-pw");
+            client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* next) {
+                again = true;
+                next->reject();
+            });
+            dialog->GetConnectButton()->click();
+        });
+        window->ConnectToServer();
+        EXPECT_TRUE(again);
+        EXPECT_EQ(window->GetInterface(), nullptr);
+        const std::string first = "Unable to connect to Harbrook server - " + c.Host + ":" + std::to_string(c.Port);
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        const std::string& text = prompt.Messages[0].Text;
+        EXPECT_EQ(prompt.Messages[0].Icon, QMessageBox::Warning);
+        EXPECT_EQ(text.rfind(first + "\n", 0), 0u) << text;
+        EXPECT_GT(text.size(), first.size() + 2) << text;
+        if (!c.Reason.empty())
+            EXPECT_EQ(text.substr(text.find('\n') + 1), c.Reason) << text;
+        // The log pane's last two rows say the same, the reason on its own.
+        QTreeWidget* pane = window->GetLogView();
+        ASSERT_NE(pane, nullptr);
+        const int rows = pane->topLevelItemCount();
+        ASSERT_GE(rows, 2);
+        EXPECT_EQ(pane->topLevelItem(rows - 2)->text(3).toStdString(), first);
+        EXPECT_EQ(pane->topLevelItem(rows - 1)->text(3).toStdString(), text.substr(text.find('\n') + 1));
+        // The box as a person sees it.
+        QMessageBox box(QMessageBox::Warning, "Message", QString::fromStdString(text));
+        TakeScreenshot(&box, (std::string("client-connect-fails-") + (&c - cases == 0   ? "refused"
+                                                                       : &c - cases == 1 ? "no-host"
+                                                                                         : "untrusted"))
+                                 .c_str());
+    }
+    TakeScreenshot(window.get(), "client-connect-fails-log-pane");
 }

@@ -1,7 +1,8 @@
 // The desktop client's command line, as a user types it: "-help" and
 // "--help" print the usage and start nothing; an option the client does not
-// read, or a word before any option, stops the start with a plain message
-// instead of opening the window as if it had not been typed.
+// read, a word before any option, a port that is no port, an option given
+// twice or without its value stops the start with a plain message instead
+// of opening the window as if it had not been typed.
 #include "shell/TRV_ClientParams.h"
 
 #include <map>
@@ -27,6 +28,14 @@ TEST(ClientParams, HelpPrintsTheUsageAndAnUnknownWordIsRefused)
         {{"-hlep"}, 1, "hbkgui: unknown option -hlep\nUse 'hbkgui -help' for the options.\n"},
         {{"-host", "localhost", "-prot", "8094"}, 1, "hbkgui: unknown option -prot\n"},
         {{"report.qrp"}, 1, "hbkgui: 'report.qrp' follows no option\n"},
+        // A mistyped port, an option twice or one without its value is
+        // refused as the server refuses it, not read as another.
+        {{"-port", "2436x"}, 1, "hbkgui: invalid port - 2436x\n"},
+        {{"-port", "70000"}, 1, "hbkgui: invalid port - 70000\n"},
+        {{"-port", "24350", "stray"}, 1, "hbkgui: invalid port - 24350 stray\n"},
+        {{"-port", "8094", "-port", "8095"}, 1, "hbkgui: the option -port is given twice\n"},
+        {{"-host"}, 1, "hbkgui: the option -host needs a value: -host <Host>\n"},
+        {{"-host", "-port", "8094"}, 1, "hbkgui: the option -host needs a value: -host <Host>\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.back());
