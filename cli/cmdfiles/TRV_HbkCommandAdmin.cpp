@@ -495,5 +495,6 @@ int TRV_HbkCommandAdmin::CmdValidateReport()
         }
     }
     printf("Unsupported report type - %lu\n", static_cast<unsigned long>(type));
+    printf("-validate_report checks the native reports of -analyze, -search, -duplicates and -classify.\n");
     return 0;
 }

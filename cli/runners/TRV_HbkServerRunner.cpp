@@ -229,11 +229,16 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
                 printf("%s\n", client->GetLoginMessage().c_str());
             return 0;
         }
+        // A login the server refused unchecked (after failed logins) says
+        // only why and for how long: the password was never looked at.
+        if (!client->GetLoginMessage().empty()) {
+            printf("Cannot log in to Harbrook server - %s:%u\n%s\n", host.c_str(), static_cast<unsigned>(port),
+                   client->GetLoginMessage().c_str());
+            return 0;
+        }
         // The server's log is for logged-in clients only: its reason is
         // the failed login.
         printf("User authentication failed.\n");
-        if (!client->GetLoginMessage().empty())
-            printf("%s\n", client->GetLoginMessage().c_str());
         return 0;
     }
     uint32_t productType = 0;

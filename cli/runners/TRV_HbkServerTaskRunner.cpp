@@ -249,6 +249,7 @@ int TRV_HbkServerTaskRunner::StartServerCommand(TRV_HarbrookInterface* connectio
     // ended (it runs, waits, or is paused and goes on): it answers that
     // task's number.
     uint32_t runningTask = TRV_NO_ID;
+    uint32_t runningStatus = 0;
     const bool withInputs = context->GetInputDirs()->Count() || context->GetInputFiles()->Count();
     // A server whose task list is full of tasks that have not ended yet
     // refuses the start; it is tried again within the retry time, as a
@@ -263,8 +264,10 @@ int TRV_HbkServerTaskRunner::StartServerCommand(TRV_HarbrookInterface* connectio
             uint64_t space = 0, processSpace = 0;
             if (connection->GetCommandStatus(name, &type, &status, &task, &errors, &progress, &files, &space,
                                              &processFiles, &processSpace) &&
-                TaskIsActive(status))
+                TaskIsActive(status)) {
                 runningTask = task;
+                runningStatus = status;
+            }
             started = connection->StartCommand(name, 0, &taskId);
         }
         if (started || m_Server.LastServerMessage(connection).find(kTaskListFull) == std::string::npos ||
@@ -279,7 +282,11 @@ int TRV_HbkServerTaskRunner::StartServerCommand(TRV_HarbrookInterface* connectio
     // The server says so when it made no task of this call: another
     // client's start, read before, may have made the one answered.
     const bool reused = m_Server.LastServerMessage(connection).find(kNoNewTask) != std::string::npos;
-    if (reused || (runningTask != TRV_NO_ID && taskId == runningTask))
+    // A paused task of the command the start resumed.
+    const bool same = runningTask != TRV_NO_ID && taskId == runningTask;
+    if (same && runningStatus == 12)
+        printf("%s - resumed the paused task %ld\n", name, static_cast<long>(taskId));
+    else if (reused || same)
         printf("%s - already running as task %ld\n", name, static_cast<long>(taskId));
     else
         printf("%s - command submitted as task - %ld\n", name, static_cast<long>(taskId));

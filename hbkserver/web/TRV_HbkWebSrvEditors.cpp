@@ -708,7 +708,8 @@ int TRV_HbkWebSrv::RunQuickCommand(tagTRV_HTTP_WEB_DATA* webData, const tagTRV_H
     }
     for (const std::string& input : inputs) {
         if (!TRV_IsPathExists(input.c_str())) {
-            AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_NO_DIRECTORY);
+            // Which one (the page escapes it).
+            AddErrorMessage(webData, 200, 1, "%s Missing - %s", TRV_MSG_WEB_NO_DIRECTORY, input.c_str());
             return 1;
         }
     }

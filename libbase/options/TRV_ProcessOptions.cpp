@@ -76,7 +76,10 @@ struct TRV_ProcessOptions::Table {
             .InXml("max-input-list", X::Number)
             .Within(1, 1000000),
         Row::Num("CopyMetaData", &M::m_CopyMetaData, TRV_COPY_META_FILE_TIMES).InXml("copy-meta-data", X::Number),
-        Row::Num(TRV_PROCESS_PERF_MODE, &M::m_PerfMode, 0).InXml("perf-mode", X::Number).Within(0, 2),
+        Row::Num(TRV_PROCESS_PERF_MODE, &M::m_PerfMode, 0)
+            .InXml("perf-mode", X::Number)
+            .Within(0, 2)
+            .Refused("performance mode"),
         Row::Num("WipeMode", &M::m_WipeMode, 0).InXml("wipe-mode", X::Number),
         Row::Num("DoWipe", &M::m_DoWipe, 0).InXml("do-wipe", X::YesNo),
         Row::Num("DoMove", &M::m_DoMove, 0).InXml("do-move", X::YesNo),
@@ -257,6 +260,10 @@ int TRV_ProcessOptions::ImportXml(const TRV_XmlElement* element, int32_t resetMi
             }
         }
     }
+    // A value no run takes (a performance mode of 3) fails the command's
+    // file here, as its run would.
+    if (failOnError && !TRV_Settings::CheckRanges(read, Table::kRows, "TRV_ProcessOptions::ImportXml"))
+        return 0;
     *this = read;
     return 1;
 }

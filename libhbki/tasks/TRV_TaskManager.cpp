@@ -257,14 +257,18 @@ int TRV_TaskManager::BuildStatusString(uint32_t* iconCode, char* buffer, uint32_
             snprintf(part, sizeof(part), "%s%ld %s", line.empty() ? "" : ", ", static_cast<long>(value), word);
             line += part;
         };
-        const uint32_t running = GetRunningTaskCount();
+        // A paused task holds its running slot: it is counted as paused.
+        uint32_t paused = 0;
+        ForEachTask([&paused](TRV_Task* task) { paused += task->GetStatus() == TRV_TASK_STATUS_PAUSED ? 1 : 0; });
+        const uint32_t running = GetRunningTaskCount() - std::min(paused, GetRunningTaskCount());
         const uint32_t completed = GetCompletedTaskCount();
         const uint32_t failed = GetErrorTaskCount();
         append(running, "Running");
+        append(paused, "Paused");
         append(completed, "Completed");
         append(GetPendingTaskCount(), "Pending");
         append(failed, "Failed");
-        if (running || completed)
+        if (running || paused || completed)
             icon = 1;
         if (failed)
             icon = 5;

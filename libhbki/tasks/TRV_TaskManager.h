@@ -217,7 +217,8 @@ public:
     void ForEachTask(const std::function<void(TRV_Task*)>& function) const;
     // TRV_TaskList::Serialize of the list under the shared lock.
     int SerializeTasks(uint32_t n, TRV_ConfigObj* parent) const;
-    // "No Active Tasks", or "2 Running, 1 Failed Tasks" and so on, with the
+    // "No Active Tasks", or "2 Running, 1 Paused, 1 Failed Tasks" and so on
+    // (a paused task is not counted as running), with the
     // icon code (3, 1 for running or completed, 5 for failed). 1.
     int BuildStatusString(uint32_t* iconCode, char* buffer, uint32_t size) const;
 

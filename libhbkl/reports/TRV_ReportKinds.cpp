@@ -49,7 +49,7 @@ constexpr TRV_ReportKind kKinds[] = {
      ":/images/gzip_folder_16px.png", TRV_CMD_PZIP, TRV_RK_TRANSFERRED, nullptr, 6},
     {TRV_REPORT_TYPE_DUPLICATE_SCAN, "hash signature scan", "Hash Signature Scan", nullptr, nullptr, TRV_NO_ID, 0,
      nullptr, 0},
-    {TRV_REPORT_TYPE_DELETE, "file deletion", "File Delete", nullptr, ":/images/file_delete_16px.png",
+    {TRV_REPORT_TYPE_DELETE, "file deletion", "File Delete", "File Delete", ":/images/file_delete_16px.png",
      TRV_CMD_DELETE, TRV_RK_LISTED, nullptr, 9},
 };
 

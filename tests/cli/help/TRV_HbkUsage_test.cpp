@@ -277,3 +277,20 @@ TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
 }
 
 }  // namespace
+
+// "-save_report" says -validate_report checks the file only for the
+// commands whose native report it checks; -perf's help offers the file
+// without that promise.
+TEST_F(HbkUsageTest, TheNativeReportIsCalledCheckedOnlyWhereValidateReportChecksIt)
+{
+    struct Case {
+        const char* Command;
+        bool Checked;
+    } cases[] = {{"analyze", true}, {"search", true}, {"duplicates", true}, {"classify", true}, {"perf", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        const std::string help = Help(c.Command);
+        EXPECT_NE(help.find("-save_report [ ReportFileName ]\n"), std::string::npos) << help;
+        EXPECT_EQ(help.find("-validate_report checks") != std::string::npos, c.Checked) << help;
+    }
+}

@@ -297,6 +297,19 @@ TEST_F(HarbrookProgramTest, SavedCommandsAreManaged)
         EXPECT_TRUE(Has(result.Output, step.Text)) << step.Args[0] << "\n" << result.Output;
     }
     EXPECT_TRUE(fs::is_regular_file(m_Dir / "home/_Monthly.xml"));
+
+    // A value no run takes is refused by the validation and the import as
+    // the run refuses it, not "successfully validated".
+    const std::string fast = m_Dir / "fast.xml";
+    std::ofstream(fast) << "<analyze name='Fast'>\n<inputs mode='SAVED-LIST'>\n<dir>" << tree
+                        << "</dir>\n</inputs>\n<process>\n<perf-mode>3</perf-mode>\n</process>\n</analyze>\n";
+    for (const char* command : {"-validate_command", "-import_command"}) {
+        ProgramResult result = Run({command, "-xml", fast, "-quiet"});
+        EXPECT_EQ(result.ExitCode, 1) << command << "\n" << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Invalid performance mode - 3")) << command << "\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "successfully validated")) << result.Output;
+    }
+    EXPECT_FALSE(Has(Run({"-list_commands", "-quiet"}).Output, "Fast\n"));
 }
 
 // A product configuration that cannot be read stops the start; a user

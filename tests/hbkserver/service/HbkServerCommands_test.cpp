@@ -737,6 +737,17 @@ TEST_F(HbkServerCommands, WaitFollowsPendingTasksAndEveryMemberOfAGroup)
     EXPECT_NE(again.Output.find("Hold - already running as task " + watchId + "\n"), std::string::npos)
         << again.Output;
     EXPECT_EQ(again.Output.find("submitted"), std::string::npos) << again.Output;
+    // A start of it while it is paused resumes it, and says that.
+    ASSERT_EQ(Harbrook({"-server_pause_task", "-task", watchId}).ExitCode, 0);
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return Harbrook({"-server_show_tasks"}).Output.find("Paused") != std::string::npos; }));
+    const ProgramResult resumed = Harbrook({"-server_execute", "Hold"});
+    EXPECT_EQ(resumed.ExitCode, 0) << resumed.Output;
+    EXPECT_NE(resumed.Output.find("Hold - resumed the paused task " + watchId + "\n"), std::string::npos)
+        << resumed.Output;
+    EXPECT_EQ(resumed.Output.find("already running"), std::string::npos) << resumed.Output;
+    EXPECT_TRUE(test_support::Eventually(
+        [&] { return Harbrook({"-server_show_tasks"}).Output.find("Paused") == std::string::npos; }));
 
     std::map<std::string, std::string> env = m_Places.Env;
     env["HARBROOK_SERVER_PASSWORD"] = "adm1n-pw";

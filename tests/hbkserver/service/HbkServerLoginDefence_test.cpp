@@ -399,10 +399,11 @@ TEST_F(HbkServerLoginDefence, FailedLoginsAtOnceCountAndLockOutOnlyTheirAddress)
     ProgramResult right = Harbrook("127.0.0.1", kDefenceAdminPassword);
     EXPECT_EQ(right.ExitCode, 1) << right.Output;
     EXPECT_EQ(CountOf(right.Output, "locked out"), 1u) << right.Output;
-    EXPECT_NE(right.Output.find("User authentication failed.\nLogins from this address are locked out after too many "
-                                "failed logins: try again in "),
+    EXPECT_NE(right.Output.find(":" + std::to_string(m_Port) +
+                                "\nLogins from this address are locked out after too many failed logins: try again in "),
               std::string::npos)
         << right.Output;
+    EXPECT_EQ(right.Output.find("User authentication failed."), std::string::npos) << right.Output;
 
     ProgramResult elsewhere = Harbrook("::1", kDefenceAdminPassword);
     EXPECT_EQ(elsewhere.ExitCode, 0) << elsewhere.Output;

@@ -195,7 +195,13 @@ TEST_F(HbkServerLogin, FailedLoginsLockTheAccountOutForTheSetTime)
         EXPECT_EQ(Harbrook({"-server_status"}, "admin", "wrong").ExitCode, 1);
     ProgramResult right = Harbrook({"-server_status"}, "admin", "adm1n-pw");
     EXPECT_EQ(right.ExitCode, 1) << right.Output;
-    EXPECT_NE(right.Output.find("User authentication failed.\n"), std::string::npos) << right.Output;
+    // Refused unchecked: why and for how long, never a failed authentication.
+    EXPECT_NE(right.Output.find("Cannot log in to Harbrook server - localhost:" + std::to_string(m_Port) +
+                                "\nLogins from this address are locked out after too many failed logins: try again "
+                                "in "),
+              std::string::npos)
+        << right.Output;
+    EXPECT_EQ(right.Output.find("User authentication failed."), std::string::npos) << right.Output;
     // The client's "localhost" is 127.0.0.1 or ::1, as the machine's hosts file says.
     EXPECT_TRUE(server.WaitFor("too many failed logins of admin or from ", 30)) << server.Output;
     EXPECT_TRUE(server.Output.find("from 127.0.0.1; try again in") != std::string::npos ||

@@ -109,7 +109,9 @@ TEST_F(WebPagesTest, QuickAnalysisNamesItsCommandsRefusesMissingDirectoriesAndSh
     // A missing directory and an empty list answer and create nothing; a
     // post without the token changes nothing.
     http_test::Reply reply = Quick(session, "analyze", "analyze", m_Tree + ";" + m_Tree + "/missing");
-    EXPECT_NE(reply.Body.find(TRV_MSG_WEB_NO_DIRECTORY), std::string::npos);
+    EXPECT_NE(reply.Body.find(std::string(TRV_MSG_WEB_NO_DIRECTORY) + " Missing - " + m_Tree + "/missing"),
+              std::string::npos)
+        << reply.Body;
     reply = Quick(session, "analyze", "analyze", "");
     EXPECT_NE(reply.Body.find("Enter at least one directory or network share to analyze."), std::string::npos);
     reply = Post("/analyze?sid=" + session.Id, {{"analyze_locations_mode", "1"}, {"analyze_locations_value", m_Tree}},

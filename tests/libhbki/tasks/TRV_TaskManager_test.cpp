@@ -188,6 +188,19 @@ const QueueCase kQueueCases[] = {
          EXPECT_EQ(run.Manager.GetPendingTaskCount(), 0u);
          EXPECT_EQ(run.Manager.GetRunningTaskCount(), 1u);
      }},
+    {"a paused task is counted as paused, not running",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         TRV_TaskRef held = run.Start("Held");
+         TRV_TaskRef waiting = run.Start("Waiting");
+         ASSERT_EQ(run.Manager.PauseTask(held->GetTaskId()), 1);
+         ASSERT_TRUE(run.WaitStatus(held, TRV_TASK_STATUS_PAUSED));
+         char line[128];
+         uint32_t icon = 0;
+         ASSERT_EQ(run.Manager.BuildStatusString(&icon, line, sizeof(line)), 1);
+         EXPECT_STREQ(line, "1 Paused, 1 Pending Tasks");
+         EXPECT_EQ(icon, 1u);
+     }},
     {"the low-memory guard cancels every task",
      [](QueueRun& run) {
          run.Setup.User.SetCheckFreeMemory(1);

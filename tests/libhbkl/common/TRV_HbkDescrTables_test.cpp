@@ -238,7 +238,7 @@ TEST(ReportNames, TypesAndStates)
         {TRV_HbkGetReportTypeDescr, 213, "Disk Performance"},
         {TRV_HbkGetReportTypeDescr, 214, "Directory Comparison"},
         {TRV_HbkGetReportTypeDescr, 200, "Unknown"},
-        {TRV_HbkGetReportTypeDescr, 217, "Unknown"},
+        {TRV_HbkGetReportTypeDescr, 217, "File Delete"},
         {TRV_HbkGetReportStatusDescr, 0, "Loading"},
         {TRV_HbkGetReportStatusDescr, 1, "Ready"},
         {TRV_HbkGetReportStatusDescr, 2, "Warning"},
