@@ -35,12 +35,15 @@
 #   masked (nothing starts it), the configuration and the reports stay;
 #   installs it again: the unit is enabled again; removes it once more and
 #   leaves the unit disabled as an earlier package's removal did, then
-#   installs it: the unit is enabled again.
+#   installs it: the unit is enabled again; disables the unit as an
+#   administrator does (systemctl disable), removes the package and installs
+#   it: the unit stays disabled.
 # Then, where systemd-nspawn is installed, that root is booted (-b) and a
 # unit of the check (--booted) checks the service that systemd started: it
 # runs, no unit failed; it turns the web interface on as docs/server.md says
-# and logs in to it as admin; then purges the package, which removes the
-# configuration and the state too. Without systemd-nspawn the purge is
+# and logs in to it as admin; disables the service (systemctl disable
+# --now), removes and installs the package: disabled and not running; then
+# purges the package, which removes the configuration and the state too. Without systemd-nspawn the purge is
 # checked in the chroot and the boot is left out (said so).
 # Every step prints what it ran and what came out; the exit code is that of
 # the first failed check.
@@ -268,6 +271,19 @@ inside() {
     echo "$state"
     [ "$state" = enabled ] || fail "the unit is not enabled after an earlier package's removal"
 
+    step "the administrator's disable, apt-get remove, apt-get install: the unit stays disabled"
+    run systemctl disable harbrook.service
+    apt-get remove -y -qq harbrook >/tmp/apt-remove-disabled.log 2>&1 ||
+        { tail -20 /tmp/apt-remove-disabled.log; fail "apt-get remove"; }
+    echo "$ apt-get install -y $deb"
+    apt-get install -y "$deb" >/tmp/apt-after-disabled.log 2>&1 ||
+        { tail -20 /tmp/apt-after-disabled.log; fail "apt-get install after the disable and the removal"; }
+    state=$(systemctl is-enabled harbrook.service 2>&1 || true)
+    echo "$ systemctl is-enabled harbrook.service"
+    echo "$state"
+    [ "$state" = disabled ] || fail "the installation after a removal enabled a unit the administrator had disabled"
+    run systemctl enable harbrook.service
+
     if [ -n "${HBK_BOOT_CHECK:-}" ]; then
         step "ready to boot: the check's own unit runs the booted checks"
         apt-get install -y -qq systemd-sysv curl >/tmp/apt-boot.log 2>&1 || { tail -20 /tmp/apt-boot.log; fail "systemd-sysv"; }
@@ -351,6 +367,25 @@ booted() {
     grep -i "^location:" /tmp/login.headers || true
     grep -qi "status?sid=" /tmp/login.headers /tmp/logged.html || fail "the web login of admin"
     echo "admin is logged in"
+
+    step "systemctl disable --now, apt-get remove, apt-get install: disabled and not started"
+    local deb state
+    deb=$(ls /root/shared/debs/harbrook_*.deb | head -1)
+    run systemctl disable --now harbrook.service
+    apt-get remove -y -qq harbrook >/tmp/apt-remove-disabled.log 2>&1 ||
+        { tail -20 /tmp/apt-remove-disabled.log; fail "apt-get remove"; }
+    echo "$ apt-get install -y $deb"
+    apt-get install -y "$deb" >/tmp/apt-after-disabled.log 2>&1 ||
+        { tail -20 /tmp/apt-after-disabled.log; fail "apt-get install after the disable and the removal"; }
+    grep -i "created symlink" /tmp/apt-after-disabled.log && fail "the installation enabled the unit"
+    state=$(systemctl is-enabled harbrook.service 2>&1 || true)
+    echo "$ systemctl is-enabled harbrook.service"
+    echo "$state"
+    [ "$state" = disabled ] || fail "the installation after a removal enabled a unit the administrator had disabled"
+    state=$(systemctl is-active harbrook.service 2>&1 || true)
+    echo "$ systemctl is-active harbrook.service"
+    echo "$state"
+    [ "$state" = inactive ] || fail "the installation after a removal started a unit the administrator had disabled"
 
     step "apt-get purge removes the configuration and the state"
     echo '$ apt-get purge -y harbrook'

@@ -4,7 +4,8 @@ removal and installation again, against stand-ins for the system's programs
 (deb-systemd-helper keeps the unit's state as the real one does: "disable"
 drops the record that it was enabled, "mask" keeps it, "purge" forgets it),
 and checks that the second installation enables the unit again, also after
-an earlier package's removal that disabled it.
+an earlier package's removal that disabled it, and that a unit the
+administrator disabled before the removal stays disabled.
 
 Only "install", "configure" and "remove" run: the stand-ins take the place of every
 program that would change the system (adduser, install, hbkserver), and
@@ -22,17 +23,19 @@ HELPER = r"""#!/bin/sh
 # deb-systemd-helper's state of one unit: enabled, disabled or none (never
 # seen), and whether it is masked.
 state=$STATE_DIR/$2.state
-mask=$STATE_DIR/$2.mask
+# Its mask is recorded where the real one records it (below $DPKG_ROOT).
+masked=$DPKG_ROOT/var/lib/systemd/deb-systemd-helper-masked
 echo "deb-systemd-helper $*" >>"$STATE_DIR/calls"
 case $1 in
 --quiet) shift; set -- "$@"; state=$STATE_DIR/$2.state ;;
 esac
+mask=$masked/$2
 case $1 in
 enable) echo enabled >"$state" ;;
 disable) echo disabled >"$state" ;;
 update-state) [ -e "$state" ] || echo disabled >"$state" ;;
 was-enabled) [ ! -e "$state" ] || [ "$(cat "$state")" = enabled ] ;;
-mask) touch "$mask" ;;
+mask) mkdir -p "$masked"; touch "$mask" ;;
 unmask) rm -f "$mask" ;;
 purge) rm -f "$state" ;;
 esac
@@ -51,7 +54,7 @@ def run(script, args, env):
 def state(directory, unit):
     path = os.path.join(directory, unit + ".state")
     enabled = open(path).read().strip() if os.path.exists(path) else "none"
-    masked = os.path.exists(os.path.join(directory, unit + ".mask"))
+    masked = os.path.exists(os.path.join(directory, "var/lib/systemd/deb-systemd-helper-masked", unit))
     return enabled, masked
 
 
@@ -67,7 +70,7 @@ def main():
             with open(path, "w") as out:
                 out.write(text)
             os.chmod(path, 0o755)
-        env = {"PATH": bin_dir + ":/usr/bin:/bin", "STATE_DIR": work}
+        env = {"PATH": bin_dir + ":/usr/bin:/bin", "STATE_DIR": work, "DPKG_ROOT": work}
         unit = "harbrook.service"
         steps = [
             ("preinst", ["install"], ("none", False), "a first installation's preinst leaves the unit alone"),
@@ -76,9 +79,20 @@ def main():
             ("postrm", ["remove"], ("enabled", True), "a removal masks the unit and keeps its record"),
             # dpkg calls the next preinst and postinst with the version whose
             # configuration files stayed: the postinst's path of an upgrade.
-            ("preinst", ["install", "16.8.24"], ("none", True), "the preinst of an installation after a removal"),
+            ("preinst", ["install", "16.8.24"], ("enabled", True),
+             "the preinst of an installation after a removal keeps the record"),
             ("postinst", ["configure", "16.8.24"], ("enabled", False),
              "an installation after a removal enables the unit again"),
+            # The administrator disabled the unit (systemctl disable: its
+            # links go, the record stays), then removed the package:
+            # installed again, it stays disabled and is not started.
+            ("administrator-disables", [], ("disabled", False), "the administrator disables the unit"),
+            ("prerm", ["remove"], ("disabled", False), "the removal's prerm"),
+            ("postrm", ["remove"], ("disabled", True), "a removal masks the disabled unit and keeps its record"),
+            ("preinst", ["install", "16.8.24"], ("disabled", True),
+             "the preinst of an installation after that removal keeps the record"),
+            ("postinst", ["configure", "16.8.24"], ("disabled", False),
+             "an installation after that removal leaves the unit disabled"),
             # An earlier package's removal disabled the unit (its record says
             # disabled, nothing masked): installed again, the unit is enabled
             # as on a first installation.
@@ -90,9 +104,16 @@ def main():
         earlier_postrm = os.path.join(work, "postrm-of-an-earlier-package")
         with open(earlier_postrm, "w") as out:
             out.write("#!/bin/sh\n[ \"$1\" = remove ] && deb-systemd-helper disable harbrook.service\nexit 0\n")
+        disable = os.path.join(work, "administrator-disables")
+        with open(disable, "w") as out:
+            out.write("#!/bin/sh\necho disabled >\"$STATE_DIR/harbrook.service.state\"\n")
         for script, args, expected, what in steps:
-            run(earlier_postrm if script == "postrm-of-an-earlier-package" else os.path.join(scripts, script), args,
-                env)
+            if script == "postrm-of-an-earlier-package":
+                run(earlier_postrm, args, env)
+            elif script == "administrator-disables":
+                run(disable, args, env)
+            else:
+                run(os.path.join(scripts, script), args, env)
             got = state(work, unit)
             print("%s %s: %s (enabled: %s, masked: %s)" % (script, " ".join(args), what, got[0], got[1]))
             if got != expected:
