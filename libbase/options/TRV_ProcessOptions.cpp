@@ -1,5 +1,7 @@
 #include "options/TRV_ProcessOptions.h"
 
+#include <cinttypes>
+
 #include <cstring>
 #include <string>
 
@@ -258,12 +260,14 @@ int TRV_ProcessOptions::ImportXml(const TRV_XmlElement* element, int32_t resetMi
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ProcessOptions::ImportXml: invalid value of %s", name);
                 return 0;
             }
+        } else if (failOnError && row.Range.Refused && !row.Range.Holds(field)) {
+            // A value no run takes (a performance mode of 3) fails the
+            // command's file here, as its run would.
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ProcessOptions::ImportXml: Invalid %s - %" PRIu32, row.Range.Refused,
+                       field);
+            return 0;
         }
     }
-    // A value no run takes (a performance mode of 3) fails the command's
-    // file here, as its run would.
-    if (failOnError && !TRV_Settings::CheckRanges(read, Table::kRows, "TRV_ProcessOptions::ImportXml"))
-        return 0;
     *this = read;
     return 1;
 }

@@ -70,6 +70,8 @@ TRV_ProcessOptions DistinctProcessOptions()
     options.SetCompressedCopy(1);
     options.SetAbortOnErrors(1);
     options.SetCopyMetaData(0x1AF);
+    // The one value the command XML refuses out of its range.
+    options.SetPerfMode(2);
     return options;
 }
 
@@ -307,6 +309,25 @@ TEST(ProcessOptions, XmlBesideAProcessValue)
     TRV_ProcessOptions options;
     ASSERT_EQ(options.ImportXml(top, 1, 1), 1);
     EXPECT_EQ(options.GetStreamCount(), 4u);
+}
+
+// A performance mode no run takes fails the import of the XML as the run
+// would fail; the stored form keeps what it holds.
+TEST(ProcessOptions, AnXmlPerformanceModeOutOfItsRangeIsRefused)
+{
+    TRV_XmlFile file;
+    TRV_XmlElement* process = Parse("<process><perf-mode>3</perf-mode></process>", &file);
+    ASSERT_NE(process, nullptr);
+    TRV_ProcessOptions options;
+    ReportCapture capture;
+    EXPECT_EQ(options.ImportXml(process, 1, 1), 0);
+    EXPECT_TRUE(capture.Contains("TRV_ProcessOptions::ImportXml: Invalid performance mode - 3"));
+    EXPECT_EQ(options.GetPerfMode(), 0u);
+    TRV_XmlFile good;
+    process = Parse("<process><perf-mode>2</perf-mode></process>", &good);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(options.ImportXml(process, 1, 1), 1);
+    EXPECT_EQ(options.GetPerfMode(), 2u);
 }
 
 TEST(ProcessOptions, XmlImportFlags)
