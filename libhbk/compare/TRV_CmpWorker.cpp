@@ -586,7 +586,8 @@ int TRV_CmpWorker::CalcFileSignature(const char* path, char* output, uint32_t ou
             return 0;
         }
         remaining -= count;
-        if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
+        // The block delay of the process options after each block read.
+        if (GetStopEvent()->Wait(m_Settings->GetProcessOptions()->GetBlockDelay()) == TRV_WAIT_OBJECT) {
             *error = TRV_ERR_STOPPED;
             return 0;
         }

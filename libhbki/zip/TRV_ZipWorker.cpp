@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/TRV_Errors.h"
+#include "options/TRV_ProcessOptions.h"
+#include "threads/TRV_Event.h"
 #include "docs/TRV_ZipFile.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileSystem.h"
@@ -20,16 +22,21 @@ constexpr uint32_t kZipProgressDone = 1;
 constexpr uint32_t kZipProgressFailed = 0;
 
 // What the archive writer's block callback needs: the engine's counters
-// and the progress record of the file.
+// and the progress record of the file; the pause after each block (the
+// process options' block delay), cut short by a stop.
 struct ProgressData {
     TRV_ZipManager* Manager;
     tagTRV_ZIP_PROGRESS_INFO* Info;
     uint64_t Done;
+    uint32_t BlockDelay = 0;
+    TRV_Event* Stop = nullptr;
 };
 
 int AddFileProgress(uint64_t bytes, void* data)
 {
     auto* progress = static_cast<ProgressData*>(data);
+    if (progress->BlockDelay && progress->Stop && progress->Stop->Wait(progress->BlockDelay) == TRV_WAIT_OBJECT)
+        return 0;
     progress->Manager->AddProcessSpace(bytes, 0);
     progress->Done += bytes;
     TRV_ZipProgressFunc callback = progress->Manager->GetProgressCallback();
@@ -115,7 +122,7 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
     tagTRV_ZIP_PROGRESS_INFO info{source, task->GetSize(), 0, 0, kZipProgressStart, 0, 0};
     if (callback)
         callback(&info, m_Manager->GetProgressUserData());
-    ProgressData progress{m_Manager, &info, 0};
+    ProgressData progress{m_Manager, &info, 0, m_Operation->GetProcessOptions()->GetBlockDelay(), GetStopEvent()};
     uint32_t crc = 0;
     uint64_t size = 0;
     int added = 0;

@@ -273,6 +273,18 @@ const DelayCase kDelayCases[] = {
      }},
     {"compress",
      [](const TempDir& d) { return Args{"-compress", "-dir", d / "in", "-dest", d / "out/", "-file_delay", "100"}; }},
+    {"compress_blocks",
+     [](const TempDir& d) {
+         return Args{"-compress", "-dir", d / "in", "-dest", d / "out/", "-block_delay", "100", "-workers", "1"};
+     }},
+    // The mirror holds the same files: their contents are read and
+    // compared, block by block.
+    {"compare_blocks",
+     [](const TempDir& d) {
+         for (int i = 0; i < 5; ++i)
+             d.WriteFile("mirror/f" + std::to_string(i) + ".txt", std::string(100 + i, 'a' + i));
+         return Args{"-compare", "-source", d / "in", "-dest", d / "mirror", "-flags", "DATA", "-block_delay", "100"};
+     }},
     {"scan_dups",
      [](const TempDir& d) { return Args{"-scan_dups", "-dir", d / "in", "-data", d / "data", "-file_delay", "100"}; }},
 };
