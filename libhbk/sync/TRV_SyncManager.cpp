@@ -916,7 +916,8 @@ int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t 
         std::lock_guard<std::mutex> lock(m_CountersLock);
         if (ok == 2) {
             // Left out, not failed: a file bind-mounted at the target,
-            // listed among the mount points left.
+            // listed among the mount points left, or a special file, said
+            // as left out.
             m_ConsErrors = 0;
         } else if (ok) {
             ++m_SyncFiles;

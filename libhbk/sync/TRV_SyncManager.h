@@ -127,7 +127,7 @@ public:
     int PushScanAction(tagTRV_SYNC_ACTION* action);
     int PopWorkerAction(tagTRV_SYNC_ACTION** action, uint32_t timeout);
     // A worker returns a copy action it carried out (ok 1), failed (0) or
-    // left out (2: a file bind-mounted at its target).
+    // left out (2: a file bind-mounted at its target, or a special file).
     int ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t bytes, double seconds, double rate);
     void AddSyncSpace(uint64_t bytes);
     // Ends the run as aborted with the error (too many errors, a full disk).

@@ -274,7 +274,8 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
             return CopyByMode(source, target, size, action->DestExists == 1, bytes);
         });
         if (ok) {
-            // 2: left out, as a file bind-mounted at the target is.
+            // 2: left out, as a file bind-mounted at the target or a special
+            // file is.
             if (IsTwoWay())
                 NoteTarget(action, to, ok == 1, size);
             result = ok;

@@ -41,7 +41,7 @@ public:
     uint32_t ThreadFunc() override;
 
     // One action with its retries; 1 with the bytes copied, 2 when it was
-    // left out (a file bind-mounted at the target), or 0.
+    // left out (a file bind-mounted at the target, or a special file), or 0.
     int DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::string& from, const std::string& to, uint64_t size,
                    uint64_t* bytes);
     // A conflict (type 9) between the two directories: the older edit is

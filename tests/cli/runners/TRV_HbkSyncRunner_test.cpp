@@ -70,6 +70,28 @@ TEST_F(SyncProgramTest, SyncMakesTheDestinationFollowTheSource)
     EXPECT_FALSE(fs::exists(d + "/extra.txt"));
 }
 
+// A FIFO a sync leaves out is said once and counted as no synchronized
+// file, as -copy counts it: 3 files and a FIFO sync 3 files; a second run
+// has nothing to synchronize.
+TEST_F(SyncProgramTest, ASpecialFileLeftOutIsNoSyncFile)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        WriteFile(s + "/" + name, name);
+    ASSERT_EQ(mkfifo((s + "/pipe").c_str(), 0644), 0);
+    const ProgramResult first = Run({"-sync", "-source", s, "-dest", tmp / "dst"});
+    EXPECT_TRUE(Has(first.Output, "Sync Files         - 3\n")) << first.Output;
+    EXPECT_TRUE(Has(first.Output, "Special Files Left Out - 1\n")) << first.Output;
+    EXPECT_TRUE(Has(first.Output, "Synchronized: 3")) << first.Output;
+    const ProgramResult second = Run({"-sync", "-source", s, "-dest", tmp / "dst"});
+    EXPECT_TRUE(Has(second.Output, "Sync Files         - 0\n")) << second.Output;
+    EXPECT_TRUE(Has(second.Output, "Synchronized: 0")) << second.Output;
+    const ProgramResult copy = Run({"-copy", "-dir", s, "-dest", tmp / "copy"});
+    EXPECT_TRUE(Has(copy.Output, "Copied Files       - 3\n")) << copy.Output;
+    EXPECT_TRUE(Has(copy.Output, "Special Files Left Out - 1\n")) << copy.Output;
+}
+
 // With report options the run writes its plan first, then carries out
 // that plan.
 TEST_F(SyncProgramTest, ReportOptionsWriteThePlanThenSync)
