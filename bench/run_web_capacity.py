@@ -30,7 +30,11 @@ Retry-After it is told and posts again with the cookies it was given: in
 within 60 s, three trials.
 
     python3 bench/run_web_capacity.py [build/release/bin] [--https] [--seconds 30]
-        [--rows get,idle,trickle,memory] [--trials 3]
+        [--rows get,idle,trickle,memory] [--trials 3] [--peer]
+
+--peer (over HTTP) adds the row of the peer, Python's threading HTTP/1.1
+server (a thread a connection), under the 1,000 connections over 10,000
+addresses that never read.
 
 One IPv6 /48 is skipped: the loopback interface holds only ::1.
 """
@@ -218,7 +222,7 @@ def measure(action, server_pid):
     return result, time.perf_counter() - begun, 2.0 + attacks.cpu_wait_seconds(server_pid) - waited
 
 
-def row(port, kind, count, addresses, seconds, device, memory, baseline, server_pid):
+def row(port, kind, count, addresses, seconds, device, memory, baseline, server_pid, label=None):
     stop = multiprocessing.Event()
     opened = multiprocessing.Value("i", 0, lock=False)
     begun = memory.now()
@@ -246,8 +250,9 @@ def row(port, kind, count, addresses, seconds, device, memory, baseline, server_
             into.append(measure(action, server_pid))
             time.sleep(max(0.0, every - (time.time() - start)))
 
-    users = [threading.Thread(target=run, args=(lambda: ask(port), fresh, 0.5), daemon=True),
-             threading.Thread(target=run, args=(browser_login, browser, 3.0), daemon=True)]
+    users = [threading.Thread(target=run, args=(lambda: ask(port), fresh, 0.5), daemon=True)]
+    if device:
+        users.append(threading.Thread(target=run, args=(browser_login, browser, 3.0), daemon=True))
     for user in users:
         user.start()
     for user in users:
@@ -267,9 +272,51 @@ def row(port, kind, count, addresses, seconds, device, memory, baseline, server_
     worst = max((took for _, took, _ in fresh), default=float("nan")) * 1000
     per = (rss[1] - baseline) * 1024 / count if count else float("nan")
     print("%-8s %6d / %-6d %4d+%d+%d/%-3d %6d %8.0f %6d+%d/%-3d %9d  %7.1f %7.1f %7.1f %6.1f" % (
-        kind, count, addresses, served, told, late, len(fresh), closed, worst, known, known_late, len(browser),
+        label or kind, count, addresses, served, told, late, len(fresh), closed, worst, known, known_late, len(browser),
         opened.value, rss[0], rss[1], dirty[1], per), flush=True)
     return {"kind": kind, "count": count, "addresses": addresses, "fresh": fresh, "browser": browser}
+
+
+PEER = r"""
+import http.server, sys
+PAGE = b"<!DOCTYPE html>\n<html><body><form method='POST' action='login'>" + b"x" * 3000 + b"</form></body></html>\n"
+class Page(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(PAGE)))
+        self.end_headers()
+        self.wfile.write(PAGE)
+    def log_message(self, *args):
+        pass
+http.server.ThreadingHTTPServer.request_queue_size = 4096
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Page).serve_forever()
+"""
+
+
+def peer_row(seconds):
+    """The peer: Python's threading HTTP/1.1 server (a thread a
+    connection) serving a page of the login page's size, under 1,000
+    connections over 10,000 addresses that send one GET each and never
+    read, beside the fresh client."""
+    port = attacks.free_port()
+    # Its lines of each connection the crowd resets go nowhere.
+    peer = subprocess.Popen([sys.executable, "-c", PEER, str(port)], stdin=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        wait_port(port)
+        memory = attacks.Memory(peer.pid)
+        memory.start()
+        baseline = attacks.read_memory(peer.pid)[0]
+        saved, attacks.TLS = attacks.TLS, None
+        try:
+            row(port, "get", 1000, 10000, seconds, None, memory, baseline, peer.pid, "peer get")
+        finally:
+            attacks.TLS = saved
+    finally:
+        peer.terminate()
+        peer.wait(30)
 
 
 def flood_process(port, token, stop, posts, secure):
@@ -398,6 +445,7 @@ def main():
     parser.add_argument("--https", action="store_true")
     parser.add_argument("--rows", default="get,idle,trickle,memory")
     parser.add_argument("--trials", type=int, default=3)
+    parser.add_argument("--peer", action="store_true", help="over HTTP: the peer server's row too")
     args = parser.parse_args()
     # Ten thousand connections and more: as many files as the system lets
     # this process (and the server it starts) have.
@@ -432,13 +480,15 @@ def main():
                 "trickle": [(250, 10000), (1000, 10000)] if not args.https else [(250, 5000), (1000, 5000)],
                 "memory": [(10000, 10000)]}
         results = []
-        for name in args.rows.split(","):
+        for name in [name for name in args.rows.split(",") if name]:
             for count, addresses in plan[name]:
                 kind = {"memory": "idle"}.get(name, name)
                 results.append(row(web_port, kind, count, addresses, args.seconds, device["device"], memory, baseline,
                                    server.pid))
                 time.sleep(3)
         print("%-8s %15s  skipped: the loopback interface holds only ::1" % ("get", "400 / one /48"))
+        if args.peer and not args.https:
+            peer_row(args.seconds)
         owner = owner_rows(web_port, args.trials) if args.trials else []
         with open(places + "/server.log") as text:
             lines = text.read().count("\n")
