@@ -11,8 +11,10 @@ it:
 - idle: one GET, its reply read, the connection kept alive (a browser's);
 - trickle: the request line at once (over HTTPS after the handshake), then
   a header byte every 400 ms;
+- silent: nothing (over HTTPS no handshake either);
 each kind first with 250 connections (the control), then as the rows say
-(1,000 and 10,000 addresses). Meanwhile a fresh client (a new address every
+(1,000 and 10,000 addresses); the rows "memory" (10,000 idle), "silent"
+and "trickle10k" (5,000 and 10,000) hold the most. Meanwhile a fresh client (a new address every
 0.5 s) asks for the login page, and the browser that logged in before (its
 device cookie) logs in every 3 s: each is to be served, or told to wait
 ("503" with Retry-After), within 2 s, never closed without an answer. A row
@@ -30,7 +32,7 @@ Retry-After it is told and posts again with the cookies it was given: in
 within 60 s, three trials.
 
     python3 bench/run_web_capacity.py [build/release/bin] [--https] [--seconds 30]
-        [--rows get,idle,trickle,memory] [--trials 3] [--peer]
+        [--rows get,idle,trickle,memory,silent,trickle10k] [--trials 3] [--peer]
 
 --peer (over HTTP) adds the row of the peer, Python's threading HTTP/1.1
 server (a thread a connection), under the 1,000 connections over 10,000
@@ -110,10 +112,11 @@ def crowd(port, kind, count, addresses, first, stop, opened, secure):
     def speak(fd):
         slot = slots[fd]
         sock = slot[0]
-        sock.send(line if kind == "trickle" else whole)
+        if kind != "silent":
+            sock.send(line if kind == "trickle" else whole)
         slot[1] = "open"
         slot[2] = time.time() + 0.4
-        if kind == "get":
+        if kind in ("get", "silent"):
             # Never read: only its socket's state tells the close.
             selector.unregister(sock)
         else:
@@ -126,7 +129,7 @@ def crowd(port, kind, count, addresses, first, stop, opened, secure):
             if phase == "connecting":
                 if sock.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR):
                     return close(fd)
-                if context:
+                if context and kind != "silent":
                     slot[0] = context.wrap_socket(sock, server_hostname="127.0.0.1", do_handshake_on_connect=False)
                     slot[1] = "handshake"
                     selector.modify(slot[0], selectors.EVENT_READ | selectors.EVENT_WRITE, fd)
@@ -163,7 +166,7 @@ def crowd(port, kind, count, addresses, first, stop, opened, secure):
                         pass
                     except OSError:
                         close(fd)
-        if kind == "get" and now - last_look > 0.25:
+        if kind in ("get", "silent") and now - last_look > 0.25:
             last_look = now
             for fd, slot in list(slots.items()):
                 if slot[1] == "open" and attacks.tcp_state(slot[0]) != 1:
@@ -443,7 +446,7 @@ def main():
     parser.add_argument("bin", nargs="?", default=os.path.join(build, "bin"))
     parser.add_argument("--seconds", type=float, default=30.0)
     parser.add_argument("--https", action="store_true")
-    parser.add_argument("--rows", default="get,idle,trickle,memory")
+    parser.add_argument("--rows", default="get,idle,trickle,memory,silent,trickle10k")
     parser.add_argument("--trials", type=int, default=3)
     parser.add_argument("--peer", action="store_true", help="over HTTP: the peer server's row too")
     args = parser.parse_args()
@@ -478,11 +481,13 @@ def main():
         plan = {"get": [(250, 10000), (350, 10000), (400, 10000), (500, 10000), (1000, 1000), (1000, 10000)],
                 "idle": [(250, 10000), (1000, 10000)],
                 "trickle": [(250, 10000), (1000, 10000)] if not args.https else [(250, 5000), (1000, 5000)],
-                "memory": [(10000, 10000)]}
+                "memory": [(10000, 10000)],
+                "silent": [(250, 10000), (5000, 10000), (10000, 10000)],
+                "trickle10k": [(5000, 10000), (10000, 10000)]}
         results = []
         for name in [name for name in args.rows.split(",") if name]:
             for count, addresses in plan[name]:
-                kind = {"memory": "idle"}.get(name, name)
+                kind = {"memory": "idle", "trickle10k": "trickle"}.get(name, name)
                 results.append(row(web_port, kind, count, addresses, args.seconds, device["device"], memory, baseline,
                                    server.pid))
                 time.sleep(3)
