@@ -29,6 +29,25 @@ using namespace server_test;
 
 namespace {
 
+// Another program on the loopback port: a socket listening there (-1 when
+// it could not be had).
+int ListenOn(uint16_t port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (fd < 0 || bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 1) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class HbkServerProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -287,18 +306,9 @@ TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady
         SCOPED_TRACE(c.Name);
         if (c.RemoveProductConfig)
             std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly");
-        int holder = -1;
-        if (c.HoldPort) {
-            holder = socket(AF_INET, SOCK_STREAM, 0);
-            int one = 1;
-            setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-            struct sockaddr_in address = {};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(c.HoldPort);
-            ASSERT_EQ(bind(holder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
-            ASSERT_EQ(listen(holder, 1), 0);
-        }
+        const int holder = c.HoldPort ? ListenOn(c.HoldPort) : -1;
+        if (c.HoldPort)
+            ASSERT_GE(holder, 0);
         NotifySocket manager(m_Places.Dir() / ("notify-" + std::to_string(&c - cases)));
         auto env = m_Places.Env;
         env["NOTIFY_SOCKET"] = manager.Path;
@@ -325,15 +335,8 @@ TEST_F(HbkServerProgram, AWebPortThatCannotBeHadFailsTheStart)
     ASSERT_NE(webPort, 0);
     const std::string control = std::to_string(m_Port);
     const std::string web = std::to_string(webPort);
-    int holder = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    struct sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(webPort);
-    ASSERT_EQ(bind(holder, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(holder, 1), 0);
+    const int holder = ListenOn(webPort);
+    ASSERT_GE(holder, 0);
     struct Case {
         std::vector<std::string> Args;
         std::string Port;
