@@ -640,7 +640,9 @@ int TRV_CheckPlacedAt(int heldFd, int dirFd, const char* name, int oldDirFd, con
         return 1;
     // Another file put at the old name between the look and the rename:
     // back under that name, never left under the new one.
-    if (there)
+    // (The rename it undoes passed the gate, so this one does too.)
+    uint32_t refused = 0;
+    if (there && !TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, name, &refused))
         renameat(dirFd, name, oldDirFd, oldName);
     t_FailedCall = "renameat";
     SetError(error, TRV_ERR_FILE_CHANGED);
