@@ -37,7 +37,7 @@
 #include <string>
 
 #include "core/TRV_Object.h"
-#include "fs/TRV_DirectoryTurn.h"
+#include "fs/TRV_VolumeTurn.h"
 
 // Commit renames over an existing target: any entry but a directory (a
 // link is replaced, never followed).
@@ -218,9 +218,9 @@ private:
     // their paths), and the source's for Verify (its name in m_Source).
     int m_DirFd = AT_FDCWD;
     int m_SourceDirFd = AT_FDCWD;
-    // The directory's turn on a FUSE volume, from the temporary's creation
+    // A FUSE volume's turn (one writer at a time), from the temporary's creation
     // to its commit or removal.
-    TRV_DirectoryTurn m_Turn;
+    TRV_VolumeTurn m_Turn;
     int m_Fd = -1;
     int m_SourceFd = -1;
     // The temporary has no name yet (O_TMPFILE; m_TempPath is its

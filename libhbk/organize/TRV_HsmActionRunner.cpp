@@ -446,12 +446,40 @@ int TRV_HsmActionRunner::FinishMove(const tagTRV_HSM_SOURCE& source, const TRV_H
     if (!moving)
         return 1;
     uint32_t error = 0;
+    if (!link && m_Context.SettleRemoval) {
+        const size_t slash = destination.rfind('/');
+        tagTRV_FILE_SYSTEM_INFO volume{};
+        if (slash != std::string::npos &&
+            TRV_GetFileSystemInfo(destination.substr(0, slash ? slash : 1).c_str(), &volume, &error) &&
+            volume.Kind == TRV_FILE_SYSTEM_FUSE) {
+            m_Context.SettleRemoval(source, command, m_Target.ShownPath(destination));
+            return 1;
+        }
+        error = 0;
+    }
     if (!DeleteSource(source, command, &error)) {
         // The file would be there twice: the copy goes again.
         RemoveWritten(source, destination);
         return Fail(outcome, error, deleteMessage, source.FullName, 0);
     }
     return link ? CreateLink(source, destination, outcome) : 1;
+}
+
+int TRV_HsmActionRunner::RemoveSettled(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                       const std::string& destination, std::string* message, uint32_t* error)
+{
+    if (!TRV_FilesReadSame(source.FullName.c_str(), destination.c_str(), error)) {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(*error, description, sizeof(description));
+        *message = std::string("Cannot Verify Destination File (") + description + ": the source is kept)";
+        return 0;
+    }
+    if (DeleteSource(source, command, error))
+        return 1;
+    char description[TRV_MAX_NAME];
+    TRV_GetErrorDescr(*error, description, sizeof(description));
+    *message = std::string("Cannot Delete File (") + description + ")";
+    return 0;
 }
 
 int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,

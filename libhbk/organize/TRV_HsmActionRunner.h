@@ -69,6 +69,13 @@ struct tagTRV_HSM_ACTION_CONTEXT {
     // permitted, or not kept by the destination's file system), counted
     // for the run to say once (may be null).
     std::atomic<uint32_t>* XattrsNotSet = nullptr;
+    // A move onto a FUSE volume (a stick's driver may garble a directory's
+    // entries as its files are renamed) hands its source here instead of
+    // removing it: removed at the run's end, once every copy is renamed,
+    // by RemoveSettled (may be empty: removed at once).
+    std::function<void(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                       const std::string& destination)>
+        SettleRemoval;
 };
 
 struct tagTRV_HSM_OUTCOME {
@@ -96,6 +103,12 @@ public:
     // Performs the command's action on the file. 1 when it succeeded or was
     // skipped by the overwrite mode, 0 with the outcome described.
     int Run(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, tagTRV_HSM_OUTCOME* outcome);
+
+    // A moved file's source handed to SettleRemoval, at the run's end: it
+    // goes while its copy, read by its name, holds its bytes. 1; else 0
+    // with the message and error for the process log (the source kept).
+    int RemoveSettled(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, const std::string& destination,
+                      std::string* message, uint32_t* error);
 
     // The first command of the operation whose rules match the scanned
     // file (only that one acts on it); null when none does.

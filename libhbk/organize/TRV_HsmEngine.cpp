@@ -285,6 +285,7 @@ int TRV_HsmEngine::DoProcess()
     }
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
+    RemoveSettledSources(done);
     // Every file is in: the copied directories take their sources' times.
     if (done)
         m_DestTable.RestoreDirTimes(&m_ProcessLog);
@@ -293,6 +294,39 @@ int TRV_HsmEngine::DoProcess()
         m_ProcessTime.store(1);
     m_Performance.store(CalcFilesPerSec(m_TotalFiles.load(), m_ProcessTime.load()));
     return 1;
+}
+
+void TRV_HsmEngine::SettleRemoval(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                  const std::string& destination)
+{
+    std::lock_guard<std::mutex> lock(m_SettleLock);
+    m_Settling.push_back(Settling{source, command, destination});
+}
+
+void TRV_HsmEngine::RemoveSettledSources(bool done)
+{
+    std::vector<Settling> settling;
+    {
+        std::lock_guard<std::mutex> lock(m_SettleLock);
+        settling.swap(m_Settling);
+    }
+    if (!done || settling.empty())
+        return;
+    tagTRV_HSM_ACTION_CONTEXT context;
+    context.StopEvent = GetStopEvent();
+    context.DestTable = &m_DestTable;
+    context.ProcessLog = &m_ProcessLog;
+    context.ClassName = "TRV_HsmEngine";
+    TRV_HsmActionRunner runner(context);
+    for (const Settling& one : settling) {
+        std::string message;
+        uint32_t error = 0;
+        if (runner.RemoveSettled(one.Source, one.Command, one.Destination, &message, &error))
+            continue;
+        m_ProcessLog.AddError(TRV_PROCESS_OP_HSM, error, one.Source.FullName.c_str(), "%s", message.c_str());
+        m_ErrorFiles.fetch_add(1);
+    }
+    runner.End();
 }
 
 int TRV_HsmEngine::ReleaseTask(int processed, TRV_FileTask* task)

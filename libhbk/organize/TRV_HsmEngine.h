@@ -23,12 +23,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileTask.h"
 #include "logs/TRV_ProcessLog.h"
+#include "organize/TRV_HsmDestNames.h"
 #include "organize/TRV_HsmDestTable.h"
 #include "organize/TRV_HsmLog.h"
 #include "organize/TRV_HsmTaskPool.h"
@@ -70,6 +72,11 @@ public:
     TRV_HsmDestTable* GetDestTable() { return &m_DestTable; }
     // The run's count of extended attributes its copies could not be given.
     std::atomic<uint32_t>* GetXattrsNotSet() { return &m_XattrsNotSet; }
+    // A move onto a FUSE volume: the source is removed at the run's end,
+    // once every copy is renamed, while its copy reads back as written
+    // (tagTRV_HSM_ACTION_CONTEXT::SettleRemoval).
+    void SettleRemoval(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                       const std::string& destination);
 
     // ---- the run
     uint32_t ThreadFunc() override;
@@ -129,6 +136,16 @@ private:
     TRV_FileScanner m_FileScanner;
     TRV_HsmLog m_HsmLog;
     TRV_HsmDestTable m_DestTable;
+    struct Settling {
+        tagTRV_HSM_SOURCE Source;
+        const TRV_HsmCommand* Command = nullptr;
+        std::string Destination;
+    };
+    std::mutex m_SettleLock;
+    std::vector<Settling> m_Settling;
+    // The settled sources removed (every file is in) or, after a stop,
+    // kept.
+    void RemoveSettledSources(bool done);
     TRV_ConfigObj m_Results;
     TRV_Event m_RunEvent;
     TRV_Event m_AbortEvent;

@@ -30,6 +30,11 @@ tagTRV_HSM_ACTION_CONTEXT WorkerContext(TRV_HsmWorker* worker, TRV_HsmEngine* en
     context.ProcessLog = log;
     context.XattrsNotSet = engine ? engine->GetXattrsNotSet() : nullptr;
     context.ClassName = "TRV_HsmWorker";
+    if (engine)
+        context.SettleRemoval = [engine](const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                         const std::string& destination) {
+            engine->SettleRemoval(source, command, destination);
+        };
     return context;
 }
 

@@ -14,7 +14,7 @@
 #include "docs/TRV_ZipFile.h"
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_BeneathDir.h"
-#include "fs/TRV_DirectoryTurn.h"
+#include "fs/TRV_VolumeTurn.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileMetaData.h"
@@ -100,8 +100,7 @@ public:
         const size_t slash = m_Target.rfind('/');
         const std::string directory =
             slash == std::string::npos ? std::string(".") : m_Target.substr(0, slash ? slash : 1);
-        // On a FUSE volume the run's workers write into one directory one
-        // after another.
+        // On a FUSE volume the run's workers write one after another.
         m_Turn.Take(-1, directory.c_str());
         if (m_RemoveStale)
             TRV_AtomicFile::RemoveStaleTemps(directory);
@@ -216,9 +215,9 @@ private:
     // the commit: its name is renamed to the target only while it still
     // names this file.
     TRV_RawFile m_File;
-    // The directory's turn on a FUSE volume while the temporary is there
+    // A FUSE volume's turn (one writer at a time) while the temporary is there
     // (the safe copy takes its own).
-    TRV_DirectoryTurn m_Turn;
+    TRV_VolumeTurn m_Turn;
     int m_Open = 0;
     int m_Flush = 1;
 };

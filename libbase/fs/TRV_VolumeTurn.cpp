@@ -1,27 +1,26 @@
-#include "fs/TRV_DirectoryTurn.h"
+#include "fs/TRV_VolumeTurn.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
 #include <condition_variable>
-#include <map>
 #include <mutex>
-#include <utility>
+#include <set>
 
 #include "fs/TRV_FileSystem.h"
 
 namespace {
 
-// The directories whose turn is held, by device and inode; the waiters
-// wait on one condition.
+// The volumes whose turn is held, by device; the waiters wait on one
+// condition.
 std::mutex g_TurnsLock;
 std::condition_variable g_TurnGiven;
-std::map<std::pair<uint64_t, uint64_t>, int> g_Held;
+std::set<uint64_t> g_Held;
 
 }  // namespace
 
-void TRV_DirectoryTurn::Take(int dirFd, const char* path)
+void TRV_VolumeTurn::Take(int dirFd, const char* path)
 {
     Release();
     struct statfs kind {};
@@ -32,24 +31,23 @@ void TRV_DirectoryTurn::Take(int dirFd, const char* path)
     } else if (!path || statfs(path, &kind) != 0 || stat(path, &st) != 0) {
         return;
     }
-    if (static_cast<uint64_t>(static_cast<uint32_t>(kind.f_type)) != TRV_FILE_SYSTEM_FUSE || !S_ISDIR(st.st_mode))
+    if (static_cast<uint64_t>(static_cast<uint32_t>(kind.f_type)) != TRV_FILE_SYSTEM_FUSE)
         return;
-    const auto key = std::make_pair(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
+    const uint64_t device = static_cast<uint64_t>(st.st_dev);
     std::unique_lock<std::mutex> lock(g_TurnsLock);
-    g_TurnGiven.wait(lock, [&] { return g_Held.count(key) == 0; });
-    g_Held.emplace(key, 1);
-    m_Device = key.first;
-    m_Inode = key.second;
+    g_TurnGiven.wait(lock, [&] { return g_Held.count(device) == 0; });
+    g_Held.insert(device);
+    m_Device = device;
     m_Held = 1;
 }
 
-void TRV_DirectoryTurn::Release()
+void TRV_VolumeTurn::Release()
 {
     if (!m_Held)
         return;
     {
         std::lock_guard<std::mutex> lock(g_TurnsLock);
-        g_Held.erase(std::make_pair(m_Device, m_Inode));
+        g_Held.erase(m_Device);
     }
     m_Held = 0;
     g_TurnGiven.notify_all();
