@@ -47,8 +47,8 @@ public:
     // 1 when the verb may not act on the path now on the calling thread (a
     // null or relative path that cannot be made absolute counts as outside
     // the thread's own state); the refusal is reported (the first as an
-    // error, later ones in the debug log unless reportEach). A program is refused whatever
-    // its path.
+    // error, later ones in the debug log unless reportEach). A program is
+    // refused whatever its path.
     int Refuses(const char* verb, const char* path);
     // 1 once a change was refused; the refusal's text.
     int IsTripped() const { return m_Tripped.load(); }

@@ -428,18 +428,26 @@ TEST_F(ReadOnlyGateServer, ASecureCopyAndSyncIntoAReadOnlyServerChangeNothing)
 
 // The refusals a person meets besides, each with its reason: a search's
 // result action that starts a saved delete in read-only mode (the delete
-// refused, the search completed with that error), and a command file that
-// cannot be read for the server (missing, a directory, empty, no command).
+// refused, the search completed with that error, its report stored and its
+// task log written in the user's home, nothing else there touched), and a
+// command file that cannot be read for the server (missing, a directory,
+// empty, no command).
 TEST_F(ReadOnlyGateServer, EveryRefusalReachesTheUser)
 {
+    m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+        user->SetSaveTasksLogs(1);
+        user->SetSaveMessageLogs(1);
+    });
+    std::ofstream(m_Places.Env.at("HOME") + "/mine.txt") << "the user's";
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
     const std::string dir = Served + "/action";
     MakeRowTree(dir);
-    Import("Purge", "<delete name='Purge'>\n  <inputs mode='SAVED-LIST'><dir>" + dir + "/src</dir></inputs>\n</delete>\n");
+    Import("Purge",
+           "<delete name='Purge'>\n  <inputs mode='SAVED-LIST'><dir>" + dir + "/src</dir></inputs>\n</delete>\n");
     Import("Find", "<search name='Find'>\n  <inputs mode='SAVED-LIST'><dir>" + dir +
-                       "/src</dir></inputs>\n  <rules logic='OR'><extension>txt</extension></rules>\n  <actions><action "
-                       "enable='1' trigger='0' type='USER-COMMAND'>Purge</action></actions>\n</search>\n");
+                       "/src</dir></inputs>\n  <rules logic='OR'><extension>txt</extension></rules>\n  <actions>"
+                       "<action enable='1' trigger='0' type='USER-COMMAND'>Purge</action></actions>\n</search>\n");
     const std::vector<std::string> before = TreeOf(dir);
     ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
     const ProgramResult searched = Harbrook({"-server_execute", "Find", "-wait"});
@@ -447,6 +455,18 @@ TEST_F(ReadOnlyGateServer, EveryRefusalReachesTheUser)
         << searched.Output;
     EXPECT_NE(searched.Output.find("Error Executing Command: " + kReadOnly), std::string::npos) << searched.Output;
     EXPECT_EQ(TreeOf(dir), before);
+    // The server's own state is kept in the mode: the search's report is
+    // stored, and the mode's switch itself was saved.
+    const ProgramResult reports = Harbrook({"-server_show_reports"});
+    EXPECT_NE(reports.Output.find("Find"), std::string::npos) << reports.Output;
+    // The task's log is written in the user's home, where the log
+    // directories are by default: that file alone, the rest of home kept.
+    const std::string home = m_Places.Env.at("HOME");
+    bool logged = false;
+    for (const auto& entry : fs::directory_iterator(home))
+        logged = logged || entry.path().filename().string().rfind("harbrook_", 0) == 0;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(ReadWholeFile(home + "/mine.txt"), "the user's");
 
     // A command file that cannot be read: exit 1 with what is wrong.
     fs::create_directories(dir + "/folder.xml");
