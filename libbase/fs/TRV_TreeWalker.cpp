@@ -267,13 +267,19 @@ void TRV_TreeWalker::NoteMoved(size_t depth)
 {
     // What the scan saw below a directory moved away names it by its
     // identity: every later file of it is refused, without a walk.
-    constexpr size_t kMovedKept = 64;
-    for (size_t level = depth; level < m_Open.size(); ++level) {
-        if (m_Moved.size() >= kMovedKept)
-            m_Moved.erase(m_Moved.begin());
-        m_Moved.emplace_back(m_Open[level].Device, m_Open[level].Inode);
-    }
+    for (size_t level = depth; level < m_Open.size(); ++level)
+        NoteChanged(m_Open[level].Device, m_Open[level].Inode);
     m_SawMove = true;
+}
+
+void TRV_TreeWalker::NoteChanged(uint64_t device, uint64_t inode)
+{
+    constexpr size_t kMovedKept = 64;
+    if (!(device || inode) || WasMoved(device, inode))
+        return;
+    if (m_Moved.size() >= kMovedKept)
+        m_Moved.erase(m_Moved.begin());
+    m_Moved.emplace_back(device, inode);
 }
 
 int TRV_TreeWalker::WasMoved(uint64_t device, uint64_t inode) const
@@ -313,8 +319,10 @@ int TRV_TreeWalker::LookAtOpen(int fd, uint64_t* device, uint64_t* inode, int* m
 int TRV_TreeWalker::OpenChecked(const char* root, const char* rest, int parentOnly, uint64_t device, uint64_t inode,
                                 uint32_t* error)
 {
-    if (WasMoved(device, inode))
-        return WalkerFail(error, TRV_ERR_DIR_CHANGED);
+    // A directory found changed before is walked to again (it may be back
+    // in place); refused once more, it is the same change.
+    const bool known = WasMoved(device, inode) != 0;
+    m_KnownChange = false;
     m_SawMove = false;
     for (int attempt = 0;; ++attempt) {
         // Held directories may lead elsewhere by now: a directory they no
@@ -336,8 +344,15 @@ int TRV_TreeWalker::OpenChecked(const char* root, const char* rest, int parentOn
         if (m_SawMove)
             code = TRV_ERR_DIR_CHANGED;
         Close();
-        if (!held || attempt > 0)
+        if (!held || attempt > 0) {
+            if (known) {
+                code = TRV_ERR_DIR_CHANGED;
+                m_KnownChange = true;
+            } else if (code == TRV_ERR_DIR_CHANGED) {
+                NoteChanged(device, inode);
+            }
             return WalkerFail(error, code);
+        }
     }
 }
 

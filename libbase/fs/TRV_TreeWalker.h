@@ -278,6 +278,11 @@ public:
 
     // Closes the directories held open. The next call walks again.
     void Close();
+    // 1 when the last call was refused (TRV_ERR_DIR_CHANGED) for a
+    // directory this walker had found changed already (moved, covered by a
+    // mount, not the scan's): its first refusal told it, so that an engine
+    // counts the directory once toward its error limits.
+    int RefusedForAKnownChange() const { return m_KnownChange ? 1 : 0; }
     // 1 while every held directory still lies where it was opened: its
     // parent's entry of its name names it, up to the root held open (no
     // move, no mount over it since). Any thread, while the holder waits.
@@ -331,8 +336,11 @@ private:
     // gone or names another inode (or a mount over it); 0 when all do.
     size_t MovedAt(size_t depth) const;
     // The held directories from depth on found moved: remembered (their
-    // device and inode), so that the scan's files of them are refused.
+    // device and inode), so that a later refusal of the scan's files of
+    // them, on a walk from the root, is told as the same change.
     void NoteMoved(size_t depth);
+    // A directory the scan saw (device, inode) remembered as changed.
+    void NoteChanged(uint64_t device, uint64_t inode);
     int WasMoved(uint64_t device, uint64_t inode) const;
     // The device, inode and whether it is the root of a mount (-1: not
     // told) of the directory open as fd. 0 with errno.
@@ -344,6 +352,7 @@ private:
     // whether the current call found one.
     std::vector<std::pair<uint64_t, uint64_t>> m_Moved;
     bool m_SawMove = false;
+    bool m_KnownChange = false;
     // What empties a tree set aside, made at the first.
     std::unique_ptr<TRV_TreeRemovalCrew> m_Crew;
 };

@@ -435,7 +435,13 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
             m_ExcludedFiles.fetch_add(1);
             m_ExcludedSpace.fetch_add(task->GetSize());
         }
-        if (!succeeded) {
+        if (!succeeded && task->GetStatusCode() == TRV_ERR_DIR_CHANGED && remover &&
+            remover->RefusedForAKnownChange()) {
+            // A file of a directory found changed before (moved away, or
+            // covered by a mount): an error of the run, its directory
+            // counted once toward the limits.
+            m_ErrorFiles.fetch_add(1);
+        } else if (!succeeded) {
             m_ErrorFiles.fetch_add(1);
             errors = m_ErrorCount.fetch_add(1) + 1;
             consecutive = ++m_ConsErrors;
@@ -445,7 +451,7 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
         if (m_Operation.GetSaveResultsSignature() && matched && succeeded > 0)
             m_Signer.Update(task->GetFullName());
     }
-    if (!succeeded)
+    if (!succeeded && errors)
         CheckErrorLimits(errors, consecutive);
     // The directory goes with its last file; an input itself is left to the
     // end of the run.

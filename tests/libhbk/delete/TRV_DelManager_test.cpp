@@ -298,7 +298,8 @@ TEST_F(DelManagerTest, ScoutCountsOnly)
 // made just before the scan lists it (once, or mounts made and removed
 // over the input's directories in turn), on the disk's file system and on
 // a tmpfs, deleted and wiped: every file outside the input keeps its
-// bytes, and the run says it completed with errors.
+// bytes, and the run says it completed with errors (the directory counted
+// once toward the error limits, not aborted for its files).
 TEST_F(DelManagerTest, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
 {
     int rows = 0;
@@ -330,6 +331,12 @@ TEST_F(DelManagerTest, ADirectoryMovedOrCoveredDuringTheRunIsLeftAlone)
                 m_Inputs.Clear();
                 m_Inputs.AddItemToTail(0, root.c_str());
                 m_Operation.GetProcessOptions()->SetDoWipe(wipe);
+                // Limits that one failure a directory reaches: a directory
+                // left alone counts once, however many files it holds.
+                m_User.InitDefaultAdvancedOptions();
+                ASSERT_TRUE(m_User.SetAdvancedOption("Abort Operation if Too Many Errors", 1));
+                m_User.SetMaxConsErrors(1);
+                m_User.SetMaxTotalErrors(2);
                 auto manager = Run();
                 changer.Settle();
                 ASSERT_TRUE(changer.Made()) << changer.Trouble();
