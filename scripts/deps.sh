@@ -11,7 +11,7 @@ packages=(
   libssl-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev libpcre2-dev libacl1-dev
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
   postgresql odbc-postgresql
-  libxml2-utils acl attr libcap2-bin fusefat dosfstools exfat-fuse exfatprogs
+  libxml2-utils acl attr libcap2-bin fusefat dosfstools exfat-fuse exfatprogs bindfs
   libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libmicrohttpd-dev
   poppler-utils python3-openpyxl python3-aiosmtpd unzip curl file dpkg-dev
   nodejs chromium chromium-driver python3-selenium

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_AsideRecord.h"
 #include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
@@ -18,6 +19,7 @@
 #include "fs/TRV_TreeRemovalCrew.h"
 #include "fs/TRV_ReadOnlyGate.h"
 #include "process/TRV_ProcessId.h"
+#include "process/TRV_TestStop.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -124,8 +126,36 @@ int IsUnchangedAt(int dirFd, const char* name, const tagTRV_TREE_FILE_CHECK* che
 // process's, a new one each time.
 void MakeAsideName(char (&aside)[64])
 {
-    snprintf(aside, sizeof(aside), ".hbk-deleting-%d-%u", static_cast<int>(TRV_GetCurrentProcessId()),
+    snprintf(aside, sizeof(aside), "%s%d-%u", TRV_ASIDE_PREFIX, static_cast<int>(TRV_GetCurrentProcessId()),
              g_AsideNumber.fetch_add(1) + 1);
+}
+
+// The directory part of a path strictly below a root ("/" for one in the
+// root directory).
+std::string ParentOf(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    return slash == path ? std::string("/") : std::string(path, static_cast<size_t>(slash - path));
+}
+
+// The scan's file about to go aside under aside in its directory (device
+// and inode given), for the journal.
+tagTRV_ASIDE AsideOf(char kind, uint64_t dirDevice, uint64_t dirInode, const std::string& directory,
+                     const char* aside, const char* name, const struct stat& entry)
+{
+    tagTRV_ASIDE record;
+    record.Kind = kind;
+    record.DirDevice = dirDevice;
+    record.DirInode = dirInode;
+    record.Directory = directory;
+    record.Aside = aside;
+    record.Name = name;
+    record.Device = static_cast<uint64_t>(entry.st_dev);
+    record.Inode = static_cast<uint64_t>(entry.st_ino);
+    record.Size = S_ISREG(entry.st_mode) ? static_cast<uint64_t>(entry.st_size) : 0;
+    record.Modification = TRV_UnixTimeToAbsTime(entry.st_mtim.tv_sec, static_cast<uint32_t>(entry.st_mtim.tv_nsec));
+    record.Change = TRV_UnixTimeToAbsTime(entry.st_ctim.tv_sec, static_cast<uint32_t>(entry.st_ctim.tv_nsec));
+    return record;
 }
 
 }  // namespace
@@ -509,6 +539,7 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     if (TRV_GateRefuses(TRV_GATE_REMOVE, path, error) || !FindScanned(root, path, check, &entry, error) ||
         !MayRemove(entry, error))
         return 0;
+    m_LeftAside.clear();
     const int dirFd = m_Open.back().Fd;
     const char* name = strrchr(path, '/') + 1;
     if (!S_ISREG(entry.st_mode)) {
@@ -526,20 +557,25 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     // no longer finds it, and what it wrote before shows in the check.
     char aside[64];
     MakeAsideName(aside);
-    if (renameat2(dirFd, name, dirFd, aside, RENAME_NOREPLACE) != 0) {
-        const int osError = errno;
-        if (osError != EINVAL && osError != ENOSYS)
-            return WalkerFail(error, TRV_TranslateOsError(osError));
-        // A file system without the no-replace flag: the aside name is
-        // this process's own, free unless a crash left it.
-        struct stat taken {};
-        if (fstatat(dirFd, aside, &taken, AT_SYMLINK_NOFOLLOW) == 0)
-            return WalkerFail(error, TRV_ERR_ALREADY_EXISTS);
-        if (renameat(dirFd, name, dirFd, aside) != 0)
-            return WalkerFail(error, TRV_TranslateOsError(errno));
+    // Written down before it is made: a run stopped at any step from here
+    // leaves a name the next one finishes or puts back.
+    tagTRV_ASIDE record = AsideOf(TRV_ASIDE_FILE, m_Open.back().Device, m_Open.back().Inode, ParentOf(path), aside,
+                                  name, entry);
+    if (times && times->Modification)
+        record.Modification = times->Modification;
+    if (m_Journal && !m_Journal->Recording(record, error))
+        return 0;
+    TRV_TestStopAt("aside");
+    // A file system without the no-replace flag: the aside name is this
+    // process's own, free unless a crash left it.
+    if (!TRV_RenameNoReplaceAt(dirFd, name, aside, error)) {
+        if (m_Journal)
+            m_Journal->Settled(record);
+        return 0;
     }
     if (void (*hook)(int, const char*) = g_AsideHook.load())
         hook(dirFd, aside);
+    TRV_TestStopAt("last-look");
     // The aside name looked at without following it, relative to the
     // directory it was renamed in: the unlink below removes what that name
     // holds, by name, so a descriptor of the file would prove no more (and
@@ -549,17 +585,27 @@ int TRV_TreeWalker::RemoveScannedUnchanged(const char* root, const char* path, c
     int removed = 0;
     uint32_t code = TRV_ERR_FILE_CHANGED;
     if (IsUnchangedAt(dirFd, aside, &found, times, 0)) {
+        TRV_TestStopAt("unlink");
         removed = unlinkat(dirFd, aside, 0) == 0;
         if (!removed)
             code = TRV_TranslateOsError(errno);
     }
     if (removed) {
+        if (m_Journal)
+            m_Journal->Settled(record);
         if (error)
             *error = TRV_ERR_NONE;
         return 1;
     }
-    // Back under its name; one made there since is never written over.
-    renameat2(dirFd, aside, dirFd, name, RENAME_NOREPLACE);
+    // Back under its name, with the fallback the rename aside has; one
+    // made there since is never written over. A file left under the aside
+    // name stays recorded and is said with that name.
+    if (TRV_RenameNoReplaceAt(dirFd, aside, name, nullptr)) {
+        if (m_Journal)
+            m_Journal->Settled(record);
+    } else {
+        m_LeftAside = (record.Directory == "/" ? std::string() : record.Directory) + "/" + aside;
+    }
     return WalkerFail(error, code);
 }
 
@@ -596,8 +642,15 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
         return TRV_TREE_ASIDE_NOT_SET;
     char aside[64];
     MakeAsideName(aside);
+    const tagTRV_ASIDE record =
+        AsideOf(TRV_ASIDE_TREE, m_Open.back().Device, m_Open.back().Inode, parentShown, aside, name, top);
+    if (m_Journal && !m_Journal->Recording(record, error))
+        return TRV_TREE_ASIDE_NOT_SET;
+    TRV_TestStopAt("aside");
     if (renameat2(parentFd, name, parentFd, aside, RENAME_NOREPLACE) != 0) {
         WalkerFail(error, TRV_TranslateOsError(errno));
+        if (m_Journal)
+            m_Journal->Settled(record);
         return TRV_TREE_ASIDE_NOT_SET;
     }
     if (void (*hook)(int, const char*) = g_AsideHook.load())
@@ -607,6 +660,8 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
     bool stopped = false;
     const bool kept = !m_Crew->Empty(parentFd, aside, path, top, sink, &stopped, this);
     if (!kept && unlinkat(parentFd, aside, AT_REMOVEDIR) == 0) {
+        if (m_Journal)
+            m_Journal->Settled(record);
         if (error)
             *error = TRV_ERR_NONE;
         // The sink's answer no longer matters: the tree is gone.
@@ -616,10 +671,14 @@ int TRV_TreeWalker::RemoveTreeAside(const char* root, const char* path, uint64_t
     // An entry made under the aside name meanwhile.
     if (!kept)
         sink->Failed(path, TRV_TREE_FAILED_DIR, DirRemoveError(errno));
-    // Back under its name; one made there since is never written over.
-    if (renameat2(parentFd, aside, parentFd, name, RENAME_NOREPLACE) != 0)
+    // Back under its name; one made there since is never written over. A
+    // tree left under the aside name stays recorded for the next run.
+    uint32_t backError = 0;
+    if (!TRV_RenameNoReplaceAt(parentFd, aside, name, &backError))
         sink->Failed((parentShown == "/" ? std::string() : parentShown) + "/" + aside, TRV_TREE_FAILED_DIR,
-                     TRV_TranslateOsError(errno));
+                     backError);
+    else if (m_Journal)
+        m_Journal->Settled(record);
     if (error)
         *error = TRV_ERR_NONE;
     return stopped ? TRV_TREE_ASIDE_STOPPED : TRV_TREE_ASIDE_KEPT;
@@ -660,7 +719,8 @@ uint32_t TRV_TreeWalker::DirRemoveError(int osError)
 }
 
 int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, const tagTRV_TREE_FILE_CHECK* check,
-                           const tagTRV_TREE_FILE_TIMES* times, uint32_t* error)
+                           const tagTRV_TREE_FILE_TIMES* times, uint32_t* error, TRV_AsideJournal* journal,
+                           const char* directory)
 {
     if (!newName || !*newName || !name || !*name || !check)
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
@@ -683,6 +743,38 @@ int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, con
     // First by what the change time tells as well (the exchange sets it).
     if (!IsUnchangedAt(dirFd, name, check, times, 1))
         return fail(TRV_ERR_FILE_CHANGED);
+    // The temporary that is to hold the old file, recorded before the
+    // exchange makes it that: the old file as checked, the new copy.
+    tagTRV_ASIDE record;
+    if (journal) {
+        const char* newSlash = strrchr(newName, '/');
+        const char* slash = strrchr(name, '/');
+        const std::string newDir = newSlash ? std::string(newName, static_cast<size_t>(newSlash - newName)) : ".";
+        const std::string dir = slash ? std::string(name, static_cast<size_t>(slash - name)) : ".";
+        struct stat held {};
+        struct stat old {};
+        if ((newSlash || slash) && newDir != dir)
+            return fail(TRV_ERR_INVALID_PARAM);
+        const int looked = newSlash ? fstatat(dirFd, newDir.empty() ? "/" : newDir.c_str(), &held, 0) == 0
+                                    : fstat(dirFd, &held) == 0;
+        if (!looked || fstatat(dirFd, name, &old, AT_SYMLINK_NOFOLLOW) != 0)
+            return fail(TRV_TranslateOsError(errno));
+        record = AsideOf(TRV_ASIDE_EXCHANGE, static_cast<uint64_t>(held.st_dev), static_cast<uint64_t>(held.st_ino),
+                         directory && *directory ? std::string(directory) : newDir, newSlash ? newSlash + 1 : newName,
+                         slash ? slash + 1 : name, old);
+        if (times && times->Modification)
+            record.Modification = times->Modification;
+        record.CopyDevice = static_cast<uint64_t>(made.st_dev);
+        record.CopyInode = static_cast<uint64_t>(made.st_ino);
+        uint32_t code = 0;
+        if (!journal->Recording(record, &code))
+            return fail(code);
+        TRV_TestStopAt("exchange");
+    }
+    auto settled = [&]() {
+        if (journal)
+            journal->Settled(record);
+    };
     int exchanged = -1;
     if (g_NoExchange.load())
         errno = EINVAL;
@@ -690,6 +782,8 @@ int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, con
         exchanged = renameat2(dirFd, newName, dirFd, name, RENAME_EXCHANGE);
     if (exchanged != 0) {
         const int osError = errno;
+        // Nothing exchanged: the temporary holds the new copy still.
+        settled();
         if (osError == ENOENT)  // the old file gone since the check
             return fail(TRV_ERR_FILE_CHANGED);
         if (osError != EINVAL && osError != ENOSYS)
@@ -704,18 +798,22 @@ int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, con
     }
     if (void (*hook)(int, const char*) = g_AsideHook.load())
         hook(dirFd, newName);
+    TRV_TestStopAt("last-look");
     if (IsUnchangedAt(dirFd, newName, check, times, 0)) {
         // Replaced: the old file goes (a failure leaves it under the
-        // temporary's name, for the removal of stale temporaries).
-        unlinkat(dirFd, newName, 0);
+        // temporary's name, recorded for the next run).
+        TRV_TestStopAt("unlink");
+        if (unlinkat(dirFd, newName, 0) == 0 || errno == ENOENT)
+            settled();
         if (error)
             *error = TRV_ERR_NONE;
         return 1;
     }
     // Back under its name as it is now (where the new file was removed from
     // it meanwhile, never over an entry made since), and the new file goes.
-    if (renameat2(dirFd, newName, dirFd, name, RENAME_EXCHANGE) != 0)
-        renameat2(dirFd, newName, dirFd, name, RENAME_NOREPLACE);
+    if (renameat2(dirFd, newName, dirFd, name, RENAME_EXCHANGE) == 0 ||
+        TRV_RenameNoReplaceAt(dirFd, newName, name, nullptr))
+        settled();
     return fail(TRV_ERR_FILE_CHANGED);
 }
 

@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+class TRV_AsideJournal;
 class TRV_TreeRemovalCrew;
 
 // What a file found by a scan was, for an action that happens later
@@ -79,8 +80,15 @@ struct tagTRV_TREE_FILE_TIMES {
 // failure the new file is removed and name left as it was found. An edit
 // that lands once the old file is checked, through a descriptor opened
 // before the exchange, is the only one not seen.
+// With a journal the temporary that holds the old file after the exchange
+// is recorded there before the exchange (TRV_ASIDE_EXCHANGE: the old file
+// as checked, the new copy; directory: the directory's path as a person
+// reads it, else dirFd's own), so that a run stopped at any step leaves
+// nothing the next run cannot settle (TRV_SettleAside); not recorded, not
+// exchanged.
 int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, const tagTRV_TREE_FILE_CHECK* check,
-                           const tagTRV_TREE_FILE_TIMES* times, uint32_t* error);
+                           const tagTRV_TREE_FILE_TIMES* times, uint32_t* error, TRV_AsideJournal* journal = nullptr,
+                           const char* directory = nullptr);
 
 // What a removal of a whole tree set aside (TRV_TreeWalker::RemoveTreeAside)
 // asks and tells its caller, entry by entry (on the walker's thread, or
@@ -208,6 +216,15 @@ public:
     // nothing aside; the error says which.
     int RemoveTreeAside(const char* root, const char* path, uint64_t device, uint64_t inode,
                         TRV_TreeRemovalSink* sink, uint32_t* error);
+    // Where RemoveScannedUnchanged and RemoveTreeAside record each aside
+    // name before they make it (TRV_ASIDE_FILE, TRV_ASIDE_TREE), and mark
+    // it settled once it is gone again; a name left (its put back failed)
+    // stays recorded for the next run. Null: not recorded.
+    void SetAsideJournal(TRV_AsideJournal* journal) { m_Journal = journal; }
+    // The path of the aside name the last RemoveScannedUnchanged left a
+    // changed file under, its own name taken since or the rename back
+    // refused (empty when none): the file is there, said with that name.
+    const std::string& LeftAside() const { return m_LeftAside; }
     // Called (tests only) in RemoveScannedUnchanged once the file is renamed
     // aside, and in TRV_ReplaceUnchangedAt once the files are exchanged,
     // before the check: the directory's descriptor and the name the old
@@ -355,4 +372,6 @@ private:
     bool m_KnownChange = false;
     // What empties a tree set aside, made at the first.
     std::unique_ptr<TRV_TreeRemovalCrew> m_Crew;
+    TRV_AsideJournal* m_Journal = nullptr;
+    std::string m_LeftAside;
 };

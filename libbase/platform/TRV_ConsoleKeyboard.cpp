@@ -56,6 +56,16 @@ int TRV_ConsoleKeyboard::Install()
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    // A terminate or a hang-up (kill, timeout, a service manager, a
+    // shutdown, the terminal gone) stops a run as an interrupt does, so
+    // that what it set aside is put back; unless the program takes them
+    // itself (a daemon's handlers installed before).
+    for (int signal : {SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+            !(current.sa_flags & SA_SIGINFO))
+            sigaction(signal, &action, nullptr);
+    }
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_Saved_termios) == 0) {
         struct termios raw = g_Saved_termios;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -68,8 +78,6 @@ int TRV_ConsoleKeyboard::Install()
             memset(&term, 0, sizeof(term));
             term.sa_handler = OnTerminate;
             sigemptyset(&term.sa_mask);
-            sigaction(SIGTERM, &term, nullptr);
-            sigaction(SIGHUP, &term, nullptr);
             sigaction(SIGQUIT, &term, nullptr);
         }
     }

@@ -2,10 +2,13 @@
 // When standard input is a terminal, Install switches it to non-canonical
 // input without echo (restored by Restore, at exit and on the terminating
 // signals) so that single keys arrive at once; polling never blocks. An
-// interrupt (Ctrl-C, SIGINT) arrives as the Esc key (27) at the next poll
-// instead of ending the process, so that a running operation is stopped and
-// its summary still printed; a second interrupt before the first was taken
-// ends the process. When standard input is not a terminal the keyboard
+// interrupt (Ctrl-C, SIGINT), a terminate (SIGTERM) or a hang-up (SIGHUP)
+// arrives as the Esc key (27) at the next poll instead of ending the
+// process, so that a running operation is stopped in order (what it set
+// aside put back) and its summary still printed; a second one before the
+// first was taken ends the process (the terminal's settings given back). A
+// program that takes SIGTERM or SIGHUP itself (the server's console run,
+// TRV_ServiceSignals) installs its handlers first, and they stay. When standard input is not a terminal the keyboard
 // never reports a key (only interrupts).
 //
 // Static members only; one keyboard per process. Install and Restore from

@@ -32,6 +32,7 @@
 #include "fs/TRV_SparseBlockWriter.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeWalker.h"
+#include "process/TRV_TestStop.h"
 #include "fs/TRV_Xattrs.h"
 #include "logs/TRV_ProcessLog.h"
 #include "process/TRV_ProcessId.h"
@@ -489,6 +490,7 @@ void TRV_CopyRoutines::SetTargetCheckedHookForTest(void (*hook)(const std::strin
 
 int TRV_CopyRoutines::CommitName(const std::string& to, const Placer& place, uint32_t* error)
 {
+    TRV_TestStopAt("commit");
     // Only a call of this commit is named in its error.
     TRV_SetFailedRenameCall("");
     // The directory held for the target must still lie where it was opened:
@@ -574,9 +576,12 @@ int TRV_CopyRoutines::ReplaceChecked(const std::string& name, const tagTRV_FILE_
         return 0;
     const tagTRV_TREE_FILE_CHECK check{checked.Device, checked.Inode, checked.Size, 0, 0};
     const tagTRV_TREE_FILE_TIMES times{checked.FileDate.ModificationDate, checked.ChangeDate};
+    const std::string directory = shown.substr(0, slash == std::string::npos ? 0 : slash);
     if (targetName)
-        return TRV_ReplaceUnchangedAt(m_TargetDir->GetFd(), stagedName, targetName, &check, &times, error);
-    return TRV_ReplaceUnchangedAt(-1, staged.c_str(), name.c_str(), &check, &times, error);
+        return TRV_ReplaceUnchangedAt(m_TargetDir->GetFd(), stagedName, targetName, &check, &times, error,
+                                      m_AsideJournal, directory.c_str());
+    return TRV_ReplaceUnchangedAt(-1, staged.c_str(), name.c_str(), &check, &times, error, m_AsideJournal,
+                                  directory.c_str());
 }
 
 void TRV_CopyRoutines::AddWarning(const char* message, const std::string& path, uint32_t error)

@@ -43,6 +43,7 @@ class TRV_CopyRunState;
 class TRV_Digest;
 class TRV_ProcessLog;
 class TRV_RawFile;
+class TRV_AsideJournal;
 class TRV_TreeWalker;
 
 constexpr uint32_t TRV_COPY_BIT_LEVEL_BLOCK = 65536;
@@ -207,6 +208,10 @@ public:
     // (a synchronization removes only those its pair's runs recorded,
     // TRV_SyncTempJournal). On by default.
     void SetRemoveStaleTemps(int remove) { m_RemoveStaleTemps = remove ? 1 : 0; }
+    // Where a replacement records the temporary that holds the old file
+    // after its exchange, before the exchange (TRV_ReplaceUnchangedAt);
+    // null: not recorded.
+    void SetAsideJournal(TRV_AsideJournal* journal) { m_AsideJournal = journal; }
 
     // A tag no other run of any process uses while this one lives:
     // "<pid>-<number of the run in this process>".
@@ -351,6 +356,7 @@ private:
     std::string m_Committed;
     std::string m_TempTag;
     int m_RemoveStaleTemps = 1;
+    TRV_AsideJournal* m_AsideJournal = nullptr;
     std::unordered_set<std::string> m_CopiedInto;
     TRV_CopyRunState* m_RunState = nullptr;
     std::string m_LinkGroup;

@@ -196,6 +196,44 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
     return 1;
 }
 
+void TRV_SyncManager::SettleAsides()
+{
+    for (const TRV_SyncTempJournal::Settlement& settled : m_TempJournal.SettleLeft())
+        SaySettled(settled);
+}
+
+void TRV_SyncManager::SaySettled(const TRV_SyncTempJournal::Settlement& settled)
+{
+    const tagTRV_ASIDE& aside = settled.Aside;
+    const std::string dir = aside.Directory == "/" ? std::string() : aside.Directory;
+    const bool tree = aside.Kind == TRV_ASIDE_TREE;
+    switch (settled.Outcome) {
+    case TRV_ASIDE_FINISHED:
+        // A deletion or replacement a stopped run left half done: what it
+        // set aside goes as a temporary of a killed run.
+        m_RunState.AddTempRemoved();
+        break;
+    case TRV_ASIDE_PUT_BACK:
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s put back under its name by a stopped run's record - %s",
+                   tree ? "Directory" : "File", (dir + "/" + aside.Name).c_str());
+        break;
+    case TRV_ASIDE_CONFLICT:
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s of a stopped run kept beside its name - %s",
+                   tree ? "Directory" : "File", (dir + "/" + settled.Under).c_str());
+        break;
+    case TRV_ASIDE_LEFT: {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(settled.Error, description, sizeof(description));
+        m_ProcessLog.AddError(kOpSync, settled.Error, (dir + "/" + aside.Aside).c_str(),
+                              tree ? "Cannot Put Back Directory (%s)" : "Cannot Put Back File (%s)", description);
+        ++m_ErrorFiles;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 int TRV_SyncManager::LoadPairState()
 {
     TRV_HbkConfigUser* user = GetUserConfig();
@@ -1353,8 +1391,18 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action, TRV_TreeWalker
         // The directories of the last deletion stay open for the next one
         // (the walker of the thread that deletes): each directory is walked
         // and checked once.
+        // Each name it sets aside is recorded before it is made.
+        walker->SetAsideJournal(&m_TempJournal);
         if (!root.empty())
             ok = walker->RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
+        // A changed file whose name was taken since (or whose rename back
+        // failed) is said with the name it is under.
+        if (!ok && !walker->LeftAside().empty()) {
+            char description[TRV_MAX_NAME];
+            TRV_GetErrorDescr(error, description, sizeof(description));
+            m_ProcessLog.AddError(kOpSync, error, walker->LeftAside().c_str(), "Cannot Put Back File (%s)",
+                                  description);
+        }
         // Whatever else tells the file is not the scan's: changed since.
         if (!ok && error == TRV_ERR_INVALID_FILE)
             error = TRV_ERR_FILE_CHANGED;
@@ -1565,6 +1613,7 @@ int TRV_SyncManager::DoPreviewProc()
     }
     if (!RunPreSyncCommand())
         return 0;
+    SettleAsides();
     if (!m_DirTime.StartProcess(&m_Report))
         return 0;
     KeepNewDestRootTimes();
@@ -1648,6 +1697,7 @@ int TRV_SyncManager::DoStreamProc()
 {
     if (!RunPreSyncCommand())
         return 0;
+    SettleAsides();
     if (!m_DirTime.StartProcess(&m_Report))
         return 0;
     KeepNewDestRootTimes();

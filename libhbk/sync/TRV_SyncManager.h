@@ -221,6 +221,8 @@ public:
     TRV_CopyRunState* GetRunState() { return &m_RunState; }
     // The temporaries the pair's runs recorded before making them.
     TRV_SyncTempJournal* GetTempJournal() { return &m_TempJournal; }
+    // Says what settling one aside name did (the scanner's, SettleFound).
+    void SaySettled(const TRV_SyncTempJournal::Settlement& settled);
     // A worker's copy attempt failed (tried again or not): its temporary
     // may be left, so the journal's compaction reads this run's
     // directories too.
@@ -287,6 +289,9 @@ private:
     // 0 (reported) when the run has no data directory to keep its record
     // in; a record that cannot be read is a first run (a warning).
     int LoadPairState();
+    // Settles what stopped runs of the pair left aside (TRV_SyncTempJournal::
+    // SettleLeft) before this run looks at the trees, and says it.
+    void SettleAsides();
     void SavePairState();
     // A run that does not save the state writes the files it found changed
     // into the one read (TRV_SyncPairState::SaveMarks).

@@ -16,6 +16,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_StoredFileTask.h"
+#include "fs/TRV_AsideRecord.h"
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_Directory.h"
@@ -29,6 +30,7 @@
 #include "logs/TRV_CrashLog.h"
 #include "logs/TRV_ProcessLog.h"
 #include "process/TRV_ProcessId.h"
+#include "process/TRV_TestStop.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_CopyRoutines.h"
@@ -421,12 +423,29 @@ int TRV_SyncScanner::IsFileMatching(const std::string& directory, const tagTRV_D
     return matched;
 }
 
-int TRV_SyncScanner::IsTempFile(const std::string& directory, const char* name) const
+int TRV_SyncScanner::IsAsideName(const std::string& directory, uint64_t dirDevice, uint64_t dirInode,
+                                 const char* name) const
+{
+    if (strncmp(name, TRV_ASIDE_PREFIX, strlen(TRV_ASIDE_PREFIX)) != 0)
+        return 0;
+    const std::string own = TRV_ASIDE_PREFIX + std::to_string(TRV_GetCurrentProcessId()) + "-";
+    if (strncmp(name, own.c_str(), own.size()) == 0)
+        return 1;
+    return m_Manager->GetTempJournal()->IsRecordedIn(directory, dirDevice, dirInode, name);
+}
+
+int TRV_SyncScanner::IsTempFile(const std::string& directory, uint64_t dirDevice, uint64_t dirInode,
+                                const char* name) const
 {
     // A temporary of this run, or one a run of the pair recorded before it
-    // made it, is never a file to synchronize: neither copied nor deleted
-    // as one (deleting one while its copy runs would lose the copy). A
-    // user's file that only looks like one is synchronized as any other.
+    // made it (in this directory, by its path or by its device and inode
+    // wherever it was then), is never a file to synchronize: neither copied
+    // nor deleted as one (deleting one while its copy runs would lose the
+    // copy). Nor is a name a run made aside and recorded, nor one this
+    // process makes aside now. A user's file that only looks like one is
+    // synchronized as any other.
+    if (IsAsideName(directory, dirDevice, dirInode, name))
+        return 1;
     const int32_t writer = TRV_AtomicFile::WriterOfTempName(name);
     if (!writer)
         return 0;
@@ -434,21 +453,30 @@ int TRV_SyncScanner::IsTempFile(const std::string& directory, const char* name) 
     if ((TRV_CopyRoutines::ParseTempName(name, nullptr, &run) && run == m_Manager->GetRunTag()) ||
         writer == static_cast<int32_t>(TRV_GetCurrentProcessId()))
         return 1;
-    return m_Manager->GetTempJournal()->IsRecorded(Join(directory, name));
+    return m_Manager->GetTempJournal()->IsRecordedIn(directory, dirDevice, dirInode, name);
 }
 
 void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const std::string& relative, uint64_t dirDevice,
                                       uint64_t dirInode, const tagTRV_DIR_ITEM* item)
 {
     const char* name = item->Name;
+    if (m_Manager->GetProcessMode() != TRV_SYNC_PROCESS_STREAM)
+        return;
+    // A name a stopped run made aside is settled by its record, never
+    // removed as a temporary (it may hold the user's file): here when the
+    // settling before the scan did not reach its directory (renamed since).
+    TRV_SyncTempJournal::Settlement settled;
+    if (m_Manager->GetTempJournal()->SettleFound(directory, dirDevice, dirInode, name, &settled)) {
+        m_Manager->SaySettled(settled);
+        return;
+    }
     // Only a run that changes the destination removes anything; never a
     // temporary of this run, and only one left before this run started by
     // a writer that is gone (the one judgement of every writer's
     // temporaries).
     const int32_t writer = TRV_AtomicFile::WriterOfTempName(name);
     std::string run;
-    if (m_Manager->GetProcessMode() != TRV_SYNC_PROCESS_STREAM || writer == 0 ||
-        (TRV_CopyRoutines::ParseTempName(name, nullptr, &run) && run == m_Manager->GetRunTag()))
+    if (writer == 0 || (TRV_CopyRoutines::ParseTempName(name, nullptr, &run) && run == m_Manager->GetRunTag()))
         return;
     const std::string path = Join(directory, name);
     if (!TRV_AtomicFile::IsStaleTemp(-1, path.c_str(), writer, m_Manager->GetRunStart()))
@@ -938,7 +966,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // A link where the other side has a directory: both kept, the
             // link under its conflict name.
             const tagTRV_DIR_ITEM* destDir = twoWay && !found ? FindName(destDirs, name) : nullptr;
-            if (destDir && item->LinkFlag && !IsTempFile(context->SourcePath, item->Name)) {
+            if (destDir && item->LinkFlag && !IsTempFile(context->SourcePath, context->SourceDevice, context->SourceInode, item->Name)) {
                 // A directory both sides held, replaced by the link on the
                 // source only since: the change goes across (STW), the
                 // destination's directory removed first as a deleted one
@@ -954,7 +982,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                     return 0;
                 continue;
             }
-            if (twoWay && !found && !item->LinkFlag && !IsTempFile(context->SourcePath, item->Name) &&
+            if (twoWay && !found && !item->LinkFlag && !IsTempFile(context->SourcePath, context->SourceDevice, context->SourceInode, item->Name) &&
                 FindName(destDirs, name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->DestPath, item->Name).c_str())) {
                 if (!m_HasRules || IsFileMatching(context->SourcePath, item))
@@ -965,7 +993,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // removed as the modes that delete remove it), so that the copy
             // takes the name in the same run, as rsync --delete does.
             const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
-            if (inTheWay && !IsTempFile(context->SourcePath, item->Name) && !DestSubdir(context, inTheWay, source, error))
+            if (inTheWay && !IsTempFile(context->SourcePath, context->SourceDevice, context->SourceInode, item->Name) && !DestSubdir(context, inTheWay, source, error))
                 return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
@@ -973,13 +1001,16 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         RecordDirectory(context);
         for (const tagTRV_DIR_ITEM* item = source->GetDirList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
+            // A tree a run set aside is its record's, never the user's.
+            if (twoWay && IsAsideName(context->SourcePath, context->SourceDevice, context->SourceInode, item->Name))
+                continue;
             const tagTRV_DIR_ITEM* destFile = twoWay ? FindName(destFiles, name) : nullptr;
-            if (destFile && !destFile->LinkFlag && !IsTempFile(context->DestPath, item->Name) &&
+            if (destFile && !destFile->LinkFlag && !IsTempFile(context->DestPath, context->DestDevice, context->DestInode, item->Name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->SourcePath, item->Name).c_str())) {
                 ReportKindClash(context, item->Name);
                 continue;
             }
-            if (destFile && destFile->LinkFlag && !IsTempFile(context->DestPath, item->Name)) {
+            if (destFile && destFile->LinkFlag && !IsTempFile(context->DestPath, context->DestDevice, context->DestInode, item->Name)) {
                 if (!KeepLinkBesideDirectory(context, destFile, item, 0, error))
                     return 0;
                 continue;
@@ -997,7 +1028,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;
             if (known)
                 continue;
-            if (IsTempFile(context->DestPath, item->Name)) {
+            if (IsTempFile(context->DestPath, context->DestDevice, context->DestInode, item->Name)) {
                 RemoveStaleTemp(context->DestPath, context->Relative, context->DestDevice, context->DestInode, item);
                 continue;
             }
@@ -1006,12 +1037,13 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetDirList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
-            if (FindName(sourceDirs, name))
+            if (FindName(sourceDirs, name) ||
+                IsAsideName(context->DestPath, context->DestDevice, context->DestInode, item->Name))
                 continue;
             // Removed already, before the source's file of its name, or
             // left with it by a two-way run.
             const tagTRV_DIR_ITEM* sourceFile = FindName(sourceFiles, name);
-            if (sourceFile && (deletes || twoWay) && !IsTempFile(context->SourcePath, sourceFile->Name))
+            if (sourceFile && (deletes || twoWay) && !IsTempFile(context->SourcePath, context->SourceDevice, context->SourceInode, sourceFile->Name))
                 continue;
             if (!DestSubdir(context, item, source, error))
                 return 0;
@@ -1033,7 +1065,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
 int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                                 const tagTRV_DIR_ITEM* dest, uint32_t* error)
 {
-    if (IsTempFile(context->SourcePath, item->Name)) {
+    if (IsTempFile(context->SourcePath, context->SourceDevice, context->SourceInode, item->Name)) {
         // A two-way run writes into the source too; never the source of a
         // one-way mode.
         if (IsTwoWay())
@@ -1393,8 +1425,14 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
     uint32_t infoError = 0;
     const uint64_t device = TRV_GetFileInfo(from.c_str(), 0, &own, &infoError) ? own.Device : 0;
     for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
-        if (IsTempFile(from, item->Name))
+        if (IsTempFile(from, context->SourceDevice, context->SourceInode, item->Name)) {
+            // A tree only one side of a two-way pair has: that side is
+            // written too (a killed run's temporary in a directory renamed
+            // since is met here).
+            if (IsTwoWay())
+                RemoveStaleTemp(from, context->Relative, context->SourceDevice, context->SourceInode, item);
             continue;
+        }
         if (m_HasRules && !IsFileMatching(from, item))
             continue;
         const int compress = context->Reversed ? 0 : WantsCompress(item);
@@ -1473,6 +1511,7 @@ public:
         // The path is only said of a file that stays.
         m_Scanner->m_Manager->FinishTreeFileDeletion(&action, dir, std::string(), 1, TRV_ERR_NONE);
         m_Scanner->m_Report->AddTotals(size);
+        TRV_TestStopAt("crew");
         // The file delay between every two files; without one the pause
         // and the stop are looked at every few files (a millisecond or so
         // of deletions), not each time.
@@ -1578,6 +1617,8 @@ int TRV_SyncScanner::DeleteTreeAside(tagTRV_SYNC_CONTEXT* context, int* kept, in
         return 1;
     AsideTreeSink sink(this);
     uint32_t code = 0;
+    // The aside name recorded before it is made.
+    t_Deleter.SetAsideJournal(m_Manager->GetTempJournal());
     const int done =
         t_Deleter.RemoveTreeAside(root.c_str(), path.c_str(), context->DestDevice, context->DestInode, &sink, &code);
     if (done == TRV_TREE_ASIDE_NOT_SET)

@@ -152,7 +152,10 @@ private:
     int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
     // 1 for a temporary of this run, or one a run of the pair recorded
     // before making it (TRV_SyncTempJournal), in the directory.
-    int IsTempFile(const std::string& directory, const char* name) const;
+    int IsTempFile(const std::string& directory, uint64_t dirDevice, uint64_t dirInode, const char* name) const;
+    // 1 for a name a run made aside (TRV_ASIDE_PREFIX): this process's, or
+    // one recorded in the directory and not settled (a file or a tree).
+    int IsAsideName(const std::string& directory, uint64_t dirDevice, uint64_t dirInode, const char* name) const;
     // Removes a recorded temporary in a directory the run writes into (the
     // destination; the source too in two-way modes) when it is stale, and
     // counts it.

@@ -52,6 +52,7 @@ TRV_SyncWorker::TRV_SyncWorker(TRV_SyncManager* manager, TRV_SyncOperation* oper
     : TRV_CopyRoutines(manager->GetProcessLog(), SyncSetup(operation)), m_Manager(manager), m_Operation(operation)
 {
     SetRunState(manager->GetRunState());
+    SetAsideJournal(manager->GetTempJournal());
     SetMakeSpecial(manager->GetMakeSpecial());
     const TRV_HbkConfigUser* user = manager->GetUserConfig();
     m_FollowLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
@@ -245,7 +246,13 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         m_RecordedTag = GetTempTag();
     }
     if (!m_Recorded.count(directory)) {
-        if (!m_Manager->GetTempJournal()->Record(directory, GetTempTag(), &error)) {
+        // By its device and inode as well: what the worker leaves there is
+        // known wherever the directory is renamed to.
+        tagTRV_FILE_INFO held{};
+        uint32_t infoError = 0;
+        if (!TRV_GetOpenFileInfo(GetTargetDir()->GetFd(), directory.c_str(), &held, &infoError))
+            held = {};
+        if (!m_Manager->GetTempJournal()->Record(directory, held.Device, held.Inode, GetTempTag(), &error)) {
             SetTargetDir(nullptr);
             ReportFileError("Cannot Create File", to, error, 1);
             return 0;

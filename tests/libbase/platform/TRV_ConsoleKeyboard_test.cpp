@@ -7,7 +7,7 @@
 
 namespace {
 
-// An interrupt arrives as one Esc key; without a terminal on standard input
+// An interrupt, a terminate or a hang-up arrives as one Esc key; without a terminal on standard input
 // no other key is ever reported and nothing blocks.
 TEST(ConsoleKeyboardTest, AnInterruptIsOneEscKey)
 {
@@ -17,11 +17,15 @@ TEST(ConsoleKeyboardTest, AnInterruptIsOneEscKey)
         EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 0);
         EXPECT_EQ(TRV_ConsoleKeyboard::GetChar(), -1);
     }
-    ASSERT_EQ(raise(SIGINT), 0);
-    EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 1);
-    EXPECT_EQ(TRV_ConsoleKeyboard::GetChar(), TRV_KEY_ESC);
-    if (!isatty(0)) {
-        EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 0);
+    // A terminate and a hang-up stop a run as an interrupt does.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ASSERT_EQ(raise(signal), 0);
+        EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 1);
+        EXPECT_EQ(TRV_ConsoleKeyboard::GetChar(), TRV_KEY_ESC);
+        if (!isatty(0)) {
+            EXPECT_EQ(TRV_ConsoleKeyboard::KbHit(), 0);
+        }
     }
     EXPECT_EQ(TRV_ConsoleKeyboard::Restore(), 1);
 }

@@ -4,6 +4,7 @@
 // an entry or may still be made by a run at work.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -211,4 +212,147 @@ TEST(SyncTempJournal, ACommittedRunReadsNoneOfItsDirectories)
         // A killed run's line whose temporary is there stays.
         EXPECT_TRUE(next.IsRecorded(others + "/.old.bin." + ended + "-1-0.hbkftc")) << ReadWholeFile(file);
     }
+}
+
+namespace {
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return st;
+}
+
+// The record of a file about to go aside under aside in dir.
+tagTRV_ASIDE FileAside(const std::string& dir, const std::string& aside, const std::string& name)
+{
+    const struct stat d = StatOf(dir);
+    const struct stat f = StatOf(dir + "/" + name);
+    tagTRV_ASIDE record;
+    record.Kind = TRV_ASIDE_FILE;
+    record.DirDevice = d.st_dev;
+    record.DirInode = d.st_ino;
+    record.Directory = dir;
+    record.Aside = aside;
+    record.Name = name;
+    record.Device = f.st_dev;
+    record.Inode = f.st_ino;
+    record.Size = static_cast<uint64_t>(f.st_size);
+    return record;
+}
+
+}  // namespace
+
+// A name made aside is a line of the journal before it is made, known to
+// every run of the pair (by its directory's device and inode) until it is
+// settled: by its own run, or by the next one once its run is gone, which
+// finishes the deletion or puts the file back. A run at work keeps its
+// names. Compaction keeps what is not settled, and only that.
+TEST(SyncTempJournal, AsideNamesAreRecordedFirstAndSettledByTheNextRun)
+{
+    TempDir tmp;
+    const std::string file = tmp / "data/sync/ABC.temps";
+    const std::string d = tmp / "d";
+    std::filesystem::create_directories(d);
+    std::ofstream(d + "/done.txt") << "as scanned";
+    std::ofstream(d + "/edited.txt") << "edited";
+    std::ofstream(d + "/mine.txt") << "mine";
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string self = std::to_string(getpid());
+
+    TRV_SyncTempJournal killed;  // a run whose process is gone, as its lines say
+    killed.Load(file);
+    TRV_SyncTempJournal running;
+    running.Load(file);
+    uint32_t error = 0;
+    tagTRV_ASIDE done = FileAside(d, ".hbk-deleting-" + ended + "-1", "done.txt");
+    tagTRV_ASIDE edited = FileAside(d, ".hbk-deleting-" + ended + "-2", "edited.txt");
+    const tagTRV_ASIDE mine = FileAside(d, ".hbk-deleting-" + self + "-1", "mine.txt");
+    ASSERT_TRUE(killed.Recording(done, &error)) << error;
+    ASSERT_TRUE(killed.Recording(edited, &error)) << error;
+    ASSERT_TRUE(running.Recording(mine, &error)) << error;
+    // The killed run's lines carry its process: written as its own.
+    {
+        std::ifstream in(file);
+        std::string text;
+        std::string line;
+        for (int i = 0; std::getline(in, line); ++i) {
+            ASSERT_EQ(line.rfind("S " + self + " ", 0), 0u) << line;
+            text += (i < 2 ? "S " + ended + line.substr(2 + self.size()) : line) + "\n";
+        }
+        std::ofstream(file, std::ios::trunc) << text;
+    }
+    for (const tagTRV_ASIDE& a : {done, edited, mine})
+        ASSERT_EQ(rename((d + "/" + a.Name).c_str(), (d + "/" + a.Aside).c_str()), 0);
+    std::ofstream(d + "/" + edited.Aside, std::ios::app) << " again";
+
+    // Known by the directory wherever it is, never a user's file.
+    std::filesystem::rename(d, tmp / "e");
+    const std::string e = tmp / "e";
+    TRV_SyncTempJournal next;
+    next.Load(file);
+    for (const tagTRV_ASIDE& a : {done, edited, mine})
+        EXPECT_TRUE(next.IsRecordedIn(e, a.DirDevice, a.DirInode, a.Aside)) << a.Aside;
+    EXPECT_FALSE(next.IsRecordedIn(e, done.DirDevice, done.DirInode, ".hbk-deleting-" + ended + "-3"));
+    // Not at its recorded path: left to the listing that meets it.
+    EXPECT_TRUE(next.SettleLeft().empty());
+    struct Case {
+        const tagTRV_ASIDE* Aside;
+        int Outcome;
+        const char* Left;  // what the name holds then ("": nothing)
+    } cases[] = {
+        {&done, TRV_ASIDE_FINISHED, ""},
+        {&edited, TRV_ASIDE_PUT_BACK, "edited again"},
+        {&mine, TRV_ASIDE_NOT_REACHED, ""},  // its run at work
+    };
+    for (const Case& c : cases) {
+        TRV_SyncTempJournal::Settlement settled;
+        EXPECT_TRUE(next.SettleFound(e, c.Aside->DirDevice, c.Aside->DirInode, c.Aside->Aside, &settled));
+        EXPECT_EQ(settled.Outcome, c.Outcome) << c.Aside->Aside;
+        EXPECT_EQ(ReadWholeFile(e + "/" + c.Aside->Name), c.Left) << c.Aside->Name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(e + "/" + mine.Aside));
+    next.Compact();
+    TRV_SyncTempJournal last;
+    last.Load(file);
+    EXPECT_FALSE(last.IsRecordedIn(e, done.DirDevice, done.DirInode, done.Aside)) << ReadWholeFile(file);
+    EXPECT_FALSE(last.IsRecordedIn(e, edited.DirDevice, edited.DirInode, edited.Aside)) << ReadWholeFile(file);
+    EXPECT_TRUE(last.IsRecordedIn(e, mine.DirDevice, mine.DirInode, mine.Aside)) << ReadWholeFile(file);
+    // Its own run settles it: gone with that run's compaction.
+    running.Settled(mine);
+    running.Compact();
+    TRV_SyncTempJournal after;
+    after.Load(file);
+    EXPECT_FALSE(after.IsRecordedIn(e, mine.DirDevice, mine.DirInode, mine.Aside)) << ReadWholeFile(file);
+}
+
+// A worker's directory recorded by its device and inode: its temporaries
+// are known where the directory was renamed to, and the line stays while
+// the path leads elsewhere; by its path alone (an earlier build's lines)
+// they are known there only.
+TEST(SyncTempJournal, ADirectoryRecordedByItsInodeIsKnownWhereverItWent)
+{
+    TempDir tmp;
+    const std::string file = tmp / "data/sync/ABC.temps";
+    const std::string d = tmp / "d";
+    std::filesystem::create_directories(d);
+    const struct stat dir = StatOf(d);
+    const std::string ended = std::to_string(EndedProcess());
+    TRV_SyncTempJournal run;
+    run.Load(file);
+    uint32_t error = 0;
+    ASSERT_TRUE(run.Record(d, dir.st_dev, dir.st_ino, ended + "-1-5", &error)) << error;
+    EXPECT_EQ(LineCount(file), 1u) << ReadWholeFile(file);
+    std::ofstream(d + "/.big.bin." + ended + "-1-5.hbkftc") << "half";
+    std::filesystem::rename(d, tmp / "e");
+    const std::string e = tmp / "e";
+    run.Compact();
+    TRV_SyncTempJournal next;
+    next.Load(file);
+    const std::string temp = ".big.bin." + ended + "-1-5.hbkftc";
+    EXPECT_TRUE(next.IsRecordedIn(e, dir.st_dev, dir.st_ino, temp)) << ReadWholeFile(file);
+    EXPECT_TRUE(next.IsRecordedIn(e, dir.st_dev, dir.st_ino, ".big.bin.hbk-tmp-" + ended + "-Ab12Cd"));
+    EXPECT_FALSE(next.IsRecorded(e + "/" + temp));
+    EXPECT_FALSE(next.IsRecordedIn(e, dir.st_dev, dir.st_ino + 1, temp));
+    EXPECT_FALSE(next.IsRecordedIn(e, dir.st_dev, dir.st_ino, ".big.bin." + ended + "-1-6.hbkftc"));
 }
