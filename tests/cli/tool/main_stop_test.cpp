@@ -21,6 +21,7 @@
 #include <iostream>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -111,7 +112,9 @@ public:
             m_Reason = "no /dev/fuse";
             return;
         }
-        const std::string command = "bindfs '" + backing + "' '" + point + "' >/dev/null 2>&1";
+        // hard_remove: a file removed while open goes, not under a hidden
+        // name of FUSE's own.
+        const std::string command = "bindfs -o hard_remove '" + backing + "' '" + point + "' >/dev/null 2>&1";
         struct stat before {};
         stat(point.c_str(), &before);
         if (system(command.c_str()) != 0) {
@@ -283,21 +286,49 @@ protected:
                             for (int i = 0; i < 10; ++i)
                                 WriteFile(root + "/A/d/gone/g" + std::to_string(i) + ".txt", "g" + std::to_string(i));
                             EXPECT_EQ(Run(twoWay(root)).ExitCode, 0);
-                            // The user deletes a directory and a third of the files.
+                            // The user deletes a directory and a third of the files;
+                            // an editor holds B's copies of them open.
                             fs::remove_all(root + "/A/d/gone");
                             for (int i = 0; i < 30; i += 3)
                                 fs::remove(root + "/A/d/f" + std::to_string(i) + ".txt");
+                            m_Editors.clear();
+                            for (int i = 0; i < 30; i += 3)
+                                m_Editors["d/f" + std::to_string(i) + ".txt"] = -1;
+                            for (int i = 0; i < 10; ++i)
+                                m_Editors["d/gone/g" + std::to_string(i) + ".txt"] = -1;
+                            for (auto& [name, fd] : m_Editors)
+                                fd = open((root + "/B/" + name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                            m_Edited.clear();
                             return twoWay(root);
                         },
                         {"aside", "last-look", "unlink"},
-                        nullptr,
-                        [](const std::string& root) {
+                        [this](const std::string& root, const std::string& step) {
+                            // The file the run is deleting, as its journal names it,
+                            // takes an edit before the run's last look.
+                            if (step != "aside" && step != "last-look")
+                                return;
+                            m_Edited = LastAsideName(root + "/B");
+                            const auto editor = m_Editors.find(m_Edited);
+                            ASSERT_TRUE(editor != m_Editors.end()) << m_Edited << " " << root;
+                            EXPECT_EQ(write(editor->second, " EDIT", 5), 5);
+                        },
+                        [this](const std::string& root) {
+                            for (auto& [name, fd] : m_Editors)
+                                close(fd);
+                            // Each deletion done but the one of the edited file,
+                            // which is on both sides with its edit.
                             for (const std::string& side : {root + "/A", root + "/B"}) {
-                                EXPECT_FALSE(fs::exists(side + "/d/gone")) << side;
-                                for (int i = 0; i < 30; ++i) {
-                                    const std::string path = side + "/d/f" + std::to_string(i) + ".txt";
-                                    EXPECT_EQ(fs::exists(path), i % 3 != 0) << path;
+                                for (const auto& [name, fd] : m_Editors) {
+                                    const std::string path = side + "/" + name;
+                                    if (name == m_Edited)
+                                        EXPECT_TRUE(Has(ReadWholeFile(path), " EDIT")) << path;
+                                    else
+                                        EXPECT_FALSE(fs::exists(path)) << path;
                                 }
+                                EXPECT_EQ(fs::exists(side + "/d/gone"), m_Edited.rfind("d/gone/", 0) == 0) << side;
+                                for (int i = 1; i < 30; i += 3)
+                                    EXPECT_EQ(ReadWholeFile(side + "/d/f" + std::to_string(i) + ".txt"),
+                                              "file " + std::to_string(i));
                             }
                         },
                         bothSides,
@@ -456,9 +487,44 @@ protected:
         return cases;
     }
 
+    // The original name (below root) of the last name the run's journal
+    // recorded aside.
+    std::string LastAsideName(const std::string& root)
+    {
+        // The pair's journal: the one written last (each case is a pair).
+        std::string journal;
+        fs::file_time_type latest{};
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Dir / "config", ec)) {
+            if (EndsWith(entry.path().string(), ".temps") && (journal.empty() || entry.last_write_time() > latest)) {
+                journal = entry.path().string();
+                latest = entry.last_write_time();
+            }
+        }
+        std::ifstream in(journal);
+        std::string line;
+        std::string last;
+        while (std::getline(in, line)) {
+            if (line.rfind("S ", 0) == 0)
+                last = line;
+        }
+        // "S <14 fields> <dir>\t<aside>\t<name>"
+        const size_t tab = last.find('\t');
+        const size_t nameAt = last.rfind('\t');
+        size_t dirAt = 0;
+        for (int field = 0; field < 14 && dirAt != std::string::npos; ++field)
+            dirAt = last.find(' ', dirAt) + 1;
+        if (tab == std::string::npos || dirAt == 0 || dirAt > tab)
+            return std::string();
+        const std::string path = last.substr(dirAt, tab - dirAt) + "/" + last.substr(nameAt + 1);
+        return path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : path;
+    }
+
     bool WantsEdit(const std::string& step) const { return step.rfind("unlink", 0) != 0; }
 
     int m_Editor = -1;
+    std::map<std::string, int> m_Editors;
+    std::string m_Edited;
     std::string m_LastStep;
     std::map<std::string, std::string> m_Moved;
     std::vector<std::unique_ptr<ScratchMount>> m_Mounts;

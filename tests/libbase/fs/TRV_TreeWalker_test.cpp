@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_AsideRecord.h"
 #include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeRemovalCrew.h"
@@ -899,4 +900,135 @@ TEST(TreeWalkerNow, ATreeSetAsideLeavesADirectoryThatMoved)
             }
         }
     }
+}
+
+namespace {
+
+// Notes what a journal is told, and what the directory held at that moment.
+class NotingJournal : public TRV_AsideJournal {
+public:
+    explicit NotingJournal(std::string dir, int refuse = 0) : m_Dir(std::move(dir)), m_Refuse(refuse) {}
+    int Recording(const tagTRV_ASIDE& aside, uint32_t* error) override
+    {
+        Records.push_back(aside);
+        Told.push_back(std::string("record ") + aside.Kind + (Exists(aside.Aside) ? " aside-made" : " aside-free") +
+                       (Exists(aside.Name) ? " named" : ""));
+        if (m_Refuse && error)
+            *error = TRV_ERR_DISK_FULL;
+        return m_Refuse ? 0 : 1;
+    }
+    void Settled(const tagTRV_ASIDE& aside) override
+    {
+        Told.push_back(std::string("settled ") + (Exists(aside.Aside) ? "aside-left" : "aside-gone"));
+    }
+    std::vector<std::string> Told;
+    std::vector<tagTRV_ASIDE> Records;
+
+private:
+    bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(m_Dir + "/" + name)); }
+    std::string m_Dir;
+    int m_Refuse;
+};
+
+}  // namespace
+
+// Each name the walker makes aside is told to its journal before the rename
+// (the name still free, the file still under its own), with the directory's
+// device and inode and the file as the scan saw it, and settled once gone
+// again; a journal that cannot write it stops the removal before anything
+// is renamed; a changed file whose name was taken meanwhile stays recorded
+// and is said under its aside name.
+TEST(TreeWalkerTest, EachAsideNameIsRecordedBeforeItIsMade)
+{
+    struct Case {
+        const char* What;
+        const char* Aside;  // what happens once the file is aside (AtAside)
+        int Refuse;
+        std::vector<std::string> Told;
+        bool Left;
+    } cases[] = {
+        {"an unchanged file", "", 0, {"record F aside-free named", "settled aside-gone"}, false},
+        {"a file written to, back under its name", "write", 0, {"record F aside-free named", "settled aside-gone"},
+         false},
+        {"a file written to, its name taken", "write, take the name", 0, {"record F aside-free named"}, true},
+        {"a journal that cannot write", "", 1, {"record F aside-free named"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir tmp;
+        const std::string root = tmp / "root";
+        WriteRemoverFile(tmp, "root/d/f", "data");
+        const std::string path = root + "/d/f";
+        const struct stat st = LookedAt(path);
+        const tagTRV_TREE_FILE_CHECK check = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), 4,
+                                              0, 0};
+        const tagTRV_TREE_FILE_TIMES times = TimesOf(path);
+        NotingJournal journal(root + "/d", c.Refuse);
+        g_AsideEdit = c.Aside;
+        TRV_TreeWalker::SetAsideHookForTest(&AtAside);
+        TRV_TreeWalker remover;
+        remover.SetAsideJournal(&journal);
+        uint32_t error = 0;
+        const int removed = remover.RemoveScannedUnchanged(root.c_str(), path.c_str(), &check, &times, &error);
+        TRV_TreeWalker::SetAsideHookForTest(nullptr);
+        EXPECT_EQ(removed, std::string(c.What) == "an unchanged file" ? 1 : 0);
+        EXPECT_EQ(journal.Told, c.Told);
+        ASSERT_EQ(journal.Records.size(), 1u);
+        const tagTRV_ASIDE& record = journal.Records[0];
+        const struct stat dir = LookedAt(root + "/d");
+        EXPECT_EQ(record.DirDevice, static_cast<uint64_t>(dir.st_dev));
+        EXPECT_EQ(record.DirInode, static_cast<uint64_t>(dir.st_ino));
+        EXPECT_EQ(record.Directory, root + "/d");
+        EXPECT_EQ(record.Name, "f");
+        EXPECT_EQ(record.Inode, static_cast<uint64_t>(st.st_ino));
+        EXPECT_EQ(record.Size, 4u);
+        EXPECT_EQ(record.Modification, times.Modification);
+        EXPECT_EQ(remover.LeftAside(), c.Left ? root + "/d/" + record.Aside : std::string());
+        if (c.Refuse) {
+            EXPECT_EQ(error, TRV_ERR_DISK_FULL);
+            EXPECT_EQ(ReadWholeFile(path), "data");
+        }
+    }
+}
+
+// A replacement tells its journal the temporary that is to hold the old
+// file before the exchange (the old file as checked, the new copy), and
+// settles it once the old file is gone; a tree set aside is told before its
+// rename and settled once removed.
+TEST(TreeWalkerTest, AnExchangeAndATreeAreRecordedBeforeTheirRenames)
+{
+    TempDir tmp;
+    const std::string dir = tmp / "d";
+    WriteRemoverFile(tmp, "d/f", "old");
+    WriteRemoverFile(tmp, "d/.f.new", "new copy");
+    const struct stat old = LookedAt(dir + "/f");
+    const struct stat copy = LookedAt(dir + "/.f.new");
+    const tagTRV_TREE_FILE_CHECK check = {static_cast<uint64_t>(old.st_dev), static_cast<uint64_t>(old.st_ino), 3, 0,
+                                          0};
+    const tagTRV_TREE_FILE_TIMES times = TimesOf(dir + "/f");
+    NotingJournal journal(dir);
+    uint32_t error = 0;
+    ASSERT_EQ(TRV_ReplaceUnchangedAt(-1, (dir + "/.f.new").c_str(), (dir + "/f").c_str(), &check, &times, &error,
+                                     &journal, dir.c_str()),
+              1)
+        << error;
+    EXPECT_EQ(journal.Told, (std::vector<std::string>{"record X aside-made named", "settled aside-gone"}));
+    ASSERT_EQ(journal.Records.size(), 1u);
+    EXPECT_EQ(journal.Records[0].Aside, ".f.new");
+    EXPECT_EQ(journal.Records[0].Inode, static_cast<uint64_t>(old.st_ino));
+    EXPECT_EQ(journal.Records[0].CopyInode, static_cast<uint64_t>(copy.st_ino));
+    EXPECT_EQ(ReadWholeFile(dir + "/f"), "new copy");
+
+    const std::string root = tmp / "root";
+    WriteRemoverFile(tmp, "root/t/a", "a");
+    const struct stat top = LookedAt(root + "/t");
+    NotingJournal trees(root);
+    RecordingSink sink;
+    TRV_TreeWalker walker;
+    walker.SetAsideJournal(&trees);
+    EXPECT_EQ(walker.RemoveTreeAside(root.c_str(), (root + "/t").c_str(), top.st_dev, top.st_ino, &sink, &error),
+              TRV_TREE_ASIDE_REMOVED);
+    EXPECT_EQ(trees.Told, (std::vector<std::string>{"record T aside-free named", "settled aside-gone"}));
+    ASSERT_EQ(trees.Records.size(), 1u);
+    EXPECT_EQ(trees.Records[0].Inode, static_cast<uint64_t>(top.st_ino));
 }
