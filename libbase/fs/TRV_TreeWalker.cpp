@@ -755,8 +755,8 @@ int TRV_ReplaceUnchangedAt(int dirFd, const char* newName, const char* name, con
         struct stat old {};
         if ((newSlash || slash) && newDir != dir)
             return fail(TRV_ERR_INVALID_PARAM);
-        const int looked = newSlash ? fstatat(dirFd, newDir.empty() ? "/" : newDir.c_str(), &held, 0) == 0
-                                    : fstat(dirFd, &held) == 0;
+        const char* heldDir = !newSlash ? "." : newDir.empty() ? "/" : newDir.c_str();
+        const int looked = fstatat(dirFd, heldDir, &held, 0) == 0;
         if (!looked || fstatat(dirFd, name, &old, AT_SYMLINK_NOFOLLOW) != 0)
             return fail(TRV_TranslateOsError(errno));
         record = AsideOf(TRV_ASIDE_EXCHANGE, static_cast<uint64_t>(held.st_dev), static_cast<uint64_t>(held.st_ino),
