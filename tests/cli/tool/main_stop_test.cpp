@@ -113,8 +113,11 @@ public:
             return;
         }
         // hard_remove: a file removed while open goes, not under a hidden
-        // name of FUSE's own.
-        const std::string command = "bindfs -o hard_remove '" + backing + "' '" + point + "' >/dev/null 2>&1";
+        // name of FUSE's own; use_ino and no attribute cache: the files keep
+        // their inodes and show their times as they are (a two-way record
+        // compares them).
+        const std::string command = "bindfs -o hard_remove,use_ino,attr_timeout=0,entry_timeout=0 '" + backing +
+                                    "' '" + point + "' >/dev/null 2>&1";
         struct stat before {};
         stat(point.c_str(), &before);
         if (system(command.c_str()) != 0) {
