@@ -323,10 +323,11 @@ protected:
                             for (const std::string& side : {root + "/A", root + "/B"}) {
                                 for (const auto& [name, fd] : m_Editors) {
                                     const std::string path = side + "/" + name;
-                                    if (name == m_Edited)
+                                    if (name == m_Edited) {
                                         EXPECT_TRUE(Has(ReadWholeFile(path), " EDIT")) << path;
-                                    else
+                                    } else {
                                         EXPECT_FALSE(fs::exists(path)) << path;
+                                    }
                                 }
                                 EXPECT_EQ(fs::exists(side + "/d/gone"), m_Edited.rfind("d/gone/", 0) == 0) << side;
                                 for (int i = 1; i < 30; i += 3)
@@ -353,19 +354,22 @@ protected:
                         [this](const std::string&, const std::string& step) {
                             // Checked already at the unlink: the one window no
                             // check sees, left out.
-                            if (WantsEdit(step))
+                            if (WantsEdit(step)) {
                                 EXPECT_EQ(write(m_Editor, " EDIT", 5), 5);
+                            }
                         },
                         [this](const std::string& root) {
                             close(m_Editor);
                             const std::vector<std::string> sides = {root + "/A", root + "/B"};
                             EXPECT_TRUE(SomeFileHolds(sides, "new seven"));
-                            if (WantsEdit(m_LastStep))
+                            if (WantsEdit(m_LastStep)) {
                                 EXPECT_TRUE(SomeFileHolds(sides, "old 7 EDIT")) << "the edit is lost";
+                            }
                             for (int i = 0; i < 20; ++i) {
-                                if (i != 7)
+                                if (i != 7) {
                                     EXPECT_EQ(ReadWholeFile(root + "/B/r/f" + std::to_string(i) + ".txt"),
                                               "old " + std::to_string(i));
+                                }
                             }
                         },
                         bothSides,

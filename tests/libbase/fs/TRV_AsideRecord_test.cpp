@@ -125,8 +125,9 @@ TEST(AsideRecord, EachKindIsFinishedOrPutBackByItsRecord)
         EXPECT_EQ(Held(aside), c.AsideAfter);
         EXPECT_EQ(Held(name), c.NameAfter);
         EXPECT_EQ(Held(dir + "/" + conflict), c.ConflictAfter);
-        if (c.Kind == TRV_ASIDE_TREE)
+        if (c.Kind == TRV_ASIDE_TREE) {
             EXPECT_TRUE(fs::is_directory(name + "/kept"));
+        }
     }
 }
 
