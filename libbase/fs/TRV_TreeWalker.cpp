@@ -374,6 +374,10 @@ int TRV_TreeWalker::OpenChecked(const char* root, const char* rest, int parentOn
         if (m_SawMove)
             code = TRV_ERR_DIR_CHANGED;
         Close();
+        // The directory the scan listed the file from is not at its path
+        // any more: it moved (or went) since.
+        if ((device || inode) && code == TRV_ERR_NOT_FOUND)
+            code = TRV_ERR_DIR_CHANGED;
         if (!held || attempt > 0) {
             if (known) {
                 code = TRV_ERR_DIR_CHANGED;
