@@ -30,8 +30,12 @@ namespace {
 constexpr size_t kPageStride = (sizeof(tagTRV_MEMPOOL1_PAGE) + 7) & ~size_t{7};
 constexpr uint32_t kPagesPerBlock = static_cast<uint32_t>(TRV_MEMPOOL1_BLOCK_SIZE / kPageStride);
 
-// A block of TRV_MEMPOOL1_BLOCK_SIZE bytes aligned to its size (a huge page
-// needs that), offered for huge pages; null when the system refuses.
+// A block of TRV_MEMPOOL1_BLOCK_SIZE bytes aligned to its size (where the
+// system gives huge pages to every mapping, a block is one); null when the
+// system refuses. It asks for no huge pages: with the memory full of cached
+// files (a busy machine's usual state) each fault of a block so marked
+// waited for the kernel to reclaim and compact 2 MiB of free memory, and
+// the analysis of a million files took 1.2 to 1.4 times its wall time.
 uint8_t* MapBlock()
 {
     const size_t size = TRV_MEMPOOL1_BLOCK_SIZE;
@@ -44,9 +48,6 @@ uint8_t* MapBlock()
         munmap(start, static_cast<size_t>(block - start));
     if (block + size < start + 2 * size)
         munmap(block + size, static_cast<size_t>(start + 2 * size - (block + size)));
-    // Without huge pages (not built in, switched off) the block is ordinary
-    // memory.
-    madvise(block, size, MADV_HUGEPAGE);
     return block;
 }
 

@@ -5,11 +5,10 @@
 //
 // The first TRV_MEMPOOL1_HEAP_PAGES pages come from the heap one by one; a
 // pool that grows beyond them takes its further pages from blocks of
-// TRV_MEMPOOL1_BLOCK_SIZE bytes mapped whole and offered to the kernel for
-// huge pages, so that a large pool (a report tree of a million files)
-// faults its memory in 2 MiB at a time instead of 4 KiB (a page fault per
-// 4 KiB was most of the cost of filling such a tree). A small pool holds
-// what it did; a large one at most one block it has not used yet.
+// TRV_MEMPOOL1_BLOCK_SIZE bytes mapped whole (aligned to their size, so
+// that a system that gives every mapping huge pages gives each block one).
+// A small pool holds what it did; a large one at most one block it has not
+// used yet.
 //
 // Buffers are aligned to 8 bytes (lengths are rounded up to a multiple of 8):
 // records carved from the pool hold 64-bit numbers and pointers, whose
