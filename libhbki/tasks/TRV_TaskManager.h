@@ -543,6 +543,16 @@ private:
     // 1 for the status of a task that has not ended: idle, pending, running
     // or paused.
     static int IsActiveStatus(uint32_t status);
+    // 1 for running or paused; for failed or aborted; for an end that
+    // completed (canceled, with errors or with changes found included).
+    static int IsRunningStatus(uint32_t status);
+    static int IsFailedStatus(uint32_t status);
+    static int IsCompletedStatus(uint32_t status);
+    // Lowers a counter that is above 0.
+    static void Lower(std::atomic<uint32_t>& counter);
+    // The advanced option's value as a number (0 when it is not set), read
+    // under the configuration's lock.
+    static int AdvancedNumber(TRV_HbkConfigUser* userConfig, const char* name);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
