@@ -115,6 +115,46 @@ TRV_Field* RecordOf(const TRV_ConfigObj* list, uint32_t id)
     return nullptr;
 }
 
+
+// A rename of a record to the name the file gives it; Applied false while
+// it waits.
+struct CommandRename {
+    TRV_CommandList::Node* Record;
+    TRV_Field* Known;
+    std::string Name;
+    bool Applied;
+};
+
+// A new name that a record keeping its own name holds (one this program
+// renamed or added and has not saved yet) waits, and so does a rename
+// onto the name that record then keeps: taken in at a later look.
+void HoldBackRenames(const TRV_CommandList& list, std::vector<CommandRename>& renames, int* complete)
+{
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        std::set<std::string> kept;
+        std::map<std::string, int> wanted;
+        for (const TRV_CommandList::Node* node = list.GetHead(); node; node = node->m_Next) {
+            bool renamed = false;
+            for (const CommandRename& rename : renames)
+                renamed = renamed || (rename.Applied && rename.Record == node);
+            if (!renamed)
+                kept.insert(node->m_Item->GetName());
+        }
+        for (const CommandRename& rename : renames)
+            if (rename.Applied)
+                ++wanted[rename.Name];
+        for (CommandRename& rename : renames) {
+            if (rename.Applied && (kept.count(rename.Name) || wanted[rename.Name] > 1)) {
+                rename.Applied = false;
+                dropped = true;
+                if (complete)
+                    *complete = 0;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base, int* complete)
@@ -125,6 +165,15 @@ int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* b
         return 1;
     // Their deletions first, so that a name they freed and gave to another
     // command is free here too.
+    TakeInDeletions(onDisk, base);
+    TakeInRenames(onDisk, base, complete);
+    // Their additions: a record whose id is new here and that this program
+    // did not know (one it knew and no longer lists it removed itself).
+    return TakeInAdditions(onDisk, base);
+}
+
+void TRV_CommandList::TakeInDeletions(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base)
+{
     for (Node* node = GetHead(); node;) {
         Node* next = node->m_Next;
         const uint32_t id = node->m_Item->GetId();
@@ -140,16 +189,14 @@ int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* b
         }
         node = next;
     }
-    // Their renames as a whole: the name the file gives each id this
-    // program knew under the name it still has. So swaps and cycles, taken
-    // in after any step, leave every id under the file's name.
-    struct Rename {
-        Node* Record;
-        TRV_Field* Known;
-        std::string Name;
-        bool Applied;
-    };
-    std::vector<Rename> renames;
+}
+
+// Their renames as a whole: the name the file gives each id this
+// program knew under the name it still has. So swaps and cycles, taken
+// in after any step, leave every id under the file's name.
+void TRV_CommandList::TakeInRenames(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base, int* complete)
+{
+    std::vector<CommandRename> renames;
     for (Node* node = GetHead(); node; node = node->m_Next) {
         const uint32_t id = node->m_Item->GetId();
         const TRV_Field* theirs = RecordOf(onDisk, id);
@@ -158,50 +205,25 @@ int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* b
             strcmp(known->GetName(), node->m_Item->GetName()) == 0)
             renames.push_back({node, known, theirs->GetName(), true});
     }
-    // A new name that a record keeping its own name holds (one this program
-    // renamed or added and has not saved yet) waits, and so does a rename
-    // onto the name that record then keeps: taken in at a later look.
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        std::set<std::string> kept;
-        std::map<std::string, int> wanted;
-        for (Node* node = GetHead(); node; node = node->m_Next) {
-            bool renamed = false;
-            for (const Rename& rename : renames)
-                renamed = renamed || (rename.Applied && rename.Record == node);
-            if (!renamed)
-                kept.insert(node->m_Item->GetName());
-        }
-        for (const Rename& rename : renames)
-            if (rename.Applied)
-                ++wanted[rename.Name];
-        for (Rename& rename : renames) {
-            if (rename.Applied && (kept.count(rename.Name) || wanted[rename.Name] > 1)) {
-                rename.Applied = false;
-                dropped = true;
-                if (complete)
-                    *complete = 0;
-            }
-        }
-    }
+    HoldBackRenames(*this, renames, complete);
     // The base records of the renamed ids take their new names through
     // names no record has, so that no two hold one name on the way.
     std::set<std::string> baseKept;
     for (const TRV_Field* field = base ? base->GetFieldList()->GetHead() : nullptr; field; field = field->GetNext()) {
         bool renamed = false;
-        for (const Rename& rename : renames)
+        for (const CommandRename& rename : renames)
             renamed = renamed || (rename.Applied && rename.Known == field);
         if (!renamed && field->GetName())
             baseKept.insert(field->GetName());
     }
     std::vector<std::string> oldNames;
-    for (Rename& rename : renames) {
+    for (CommandRename& rename : renames) {
         oldNames.push_back(rename.Known->GetName());
         if (rename.Applied)
             rename.Known->SetName(("\x01" + std::to_string(rename.Record->m_Item->GetId())).c_str());
     }
     for (size_t i = 0; i < renames.size(); ++i) {
-        Rename& rename = renames[i];
+        CommandRename& rename = renames[i];
         if (!rename.Applied)
             continue;
         rename.Known->SetName(baseKept.count(rename.Name) ? oldNames[i].c_str() : rename.Name.c_str());
@@ -209,8 +231,10 @@ int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* b
         rename.Record->SetName(rename.Name.c_str());
         ++m_CommandsStatus;
     }
-    // Their additions: a record whose id is new here and that this program
-    // did not know (one it knew and no longer lists it removed itself).
+}
+
+int TRV_CommandList::TakeInAdditions(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base)
+{
     for (const TRV_Field* field = onDisk->GetFieldList()->GetHead(); field; field = field->GetNext()) {
         const uint32_t id = RecordId(field);
         if (id == TRV_NO_ID || GetListItem(id) || RecordOf(base, id) || GetListItem(field->GetName()))

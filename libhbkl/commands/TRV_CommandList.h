@@ -144,6 +144,12 @@ private:
     // Takes the record out of the list, saves the list, then deletes the
     // command file; 0 (file kept, reported for the caller) when the save fails.
     int RemoveCommand(Node* node, const char* caller);
+    // The steps of TakeInChanges, in its order: the file's deletions, its
+    // renames (*complete 0 when one waits), its additions (0 when a record
+    // cannot be made).
+    void TakeInDeletions(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base);
+    void TakeInRenames(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base, int* complete);
+    int TakeInAdditions(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base);
 
     uint32_t m_CommandsStatus;
     uint32_t m_NextCommandId;
