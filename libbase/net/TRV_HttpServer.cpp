@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -763,6 +764,126 @@ void AddMachineAddresses(std::set<std::string>* names)
     freeifaddrs(list);
 }
 
+// The first call of a request: the request takes its method, headers,
+// cookies, client address and whether it came through TLS.
+void ReadRequestHeaders(TRV_HttpServer* server, TRV_HttpServer::Connection* connection,
+                        struct MHD_Connection* handle, const char* method)
+{
+    TRV_HttpConnectionPool* pool = server->GetPool();
+    connection->Started = true;
+    ForgetHeading(handle);
+    connection->Handle = handle;
+    connection->PoolId = PoolIdOf(handle);
+    pool->HeadersIn(connection->PoolId);
+    // The headers are in: the body and the reply get the longer time.
+    SetConnectionTimeout(handle, server->GetSettings().ConnectionTimeout);
+    TRV_HttpRequest& request = connection->Request;
+    request.SetMethod(strcmp(method, MHD_HTTP_METHOD_GET) == 0 || strcmp(method, MHD_HTTP_METHOD_HEAD) == 0
+                          ? TRV_HTTP_GET
+                          : strcmp(method, MHD_HTTP_METHOD_POST) == 0 ? TRV_HTTP_POST : TRV_HTTP_OTHER);
+    TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, OnHeader, &request);
+    TRV_Mhd().MHD_get_connection_values(handle, MHD_COOKIE_KIND, OnHeader, &request);
+    const std::string address = ClientAddress(handle);
+    if (!address.empty())
+        request.SetClientAddress(address.c_str());
+    request.SetSecure(server->IsSecure());
+}
+
+// The reply to a request its headers already refuse (no slot, a framing
+// fault, a bad or foreign host), queued; nothing when it goes on.
+std::optional<enum MHD_Result> RefuseByHeaders(TRV_HttpServer* server, TRV_HttpServer::Connection* connection,
+                                               struct MHD_Connection* handle, const char* version)
+{
+    TRV_HttpConnectionPool* pool = server->GetPool();
+    TRV_HttpRequest& request = connection->Request;
+    const ConnectionSlot* slot = SlotOf(handle);
+    if (!slot || slot->Over) {
+        pool->Replying(connection->PoolId);
+        return QueueBusyReply(handle, server->IsSecure(), slot ? slot->Over : TRV_HTTP_POOL_FULL) ? MHD_YES
+                                                                                                  : MHD_NO;
+    }
+    if (const unsigned int fault = FramingFault(handle)) {
+        pool->Replying(connection->PoolId);
+        return QueueFramingReply(handle, server->IsSecure(), fault) ? MHD_YES : MHD_NO;
+    }
+    if (!request.GetHeader("Transfer-Encoding").empty())
+        Remember(&t_Chunked, handle);
+    // A request without "Host" comes from no browser (HTTP/1.0 tools);
+    // two of them, or one that is no host, is a bad request, and so is
+    // an HTTP/1.1 request without one (RFC 9112).
+    int hosts = 0;
+    TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, CountHost, &hosts);
+    const bool http10 = version && strcmp(version, MHD_HTTP_VERSION_1_0) == 0;
+    if (hosts > 1 || (hosts == 0 && !http10) ||
+        (!request.GetHeader("Host").empty() && !IsValidHost(request.GetHeader("Host")))) {
+        pool->Replying(connection->PoolId);
+        return QueueBadHostReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+    }
+    std::string hostName, hostPort;
+    SplitHost(request.GetHeader("Host"), &hostName, &hostPort);
+    if (!request.GetHeader("Host").empty() && !server->IsServerName(hostName)) {
+        pool->Replying(connection->PoolId);
+        return QueueMisdirectedReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+    }
+    return std::nullopt;
+}
+
+// A POST's headers: a reply to a body too large or of no length, or the
+// reader of the body that follows.
+enum MHD_Result StartPostBody(TRV_HttpServer* server, TRV_HttpServer::Connection* connection,
+                              struct MHD_Connection* handle)
+{
+    TRV_HttpConnectionPool* pool = server->GetPool();
+    TRV_HttpRequest& request = connection->Request;
+    // The library takes a reply only before a body or after all of
+    // it: a form larger than the limit is answered now, unread,
+    // and so is one that does not say its length (a chunked body,
+    // which no browser sends for a form).
+    const std::string length = request.GetHeader("Content-Length");
+    char* end = nullptr;
+    const unsigned long long announced = strtoull(length.c_str(), &end, 10);
+    if (length.empty() || !end || *end != '\0') {
+        pool->Replying(connection->PoolId);
+        return QueueLengthRequiredReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+    }
+    if (announced > server->GetSettings().MaxPostBytes) {
+        request.SetPostTooLarge();
+        return server->Dispatch(connection) ? MHD_YES : MHD_NO;
+    }
+    // Forms are read here, so that a field posted empty stays a
+    // field; multipart bodies go through the library's reader.
+    const std::string type = request.GetHeader("Content-Type");
+    if (type.rfind("application/x-www-form-urlencoded", 0) == 0)
+        connection->UrlEncoded = true;
+    else
+        connection->Post = TRV_Mhd().MHD_create_post_processor(handle, 8192, OnPostField, connection);
+    return MHD_YES;
+}
+
+// A part of the body, read or past the limit.
+enum MHD_Result TakeBodyPart(TRV_HttpServer* server, TRV_HttpServer::Connection* connection, const char* uploadData,
+                             size_t* uploadSize)
+{
+    TRV_HttpConnectionPool* pool = server->GetPool();
+    connection->BodyBytes += *uploadSize;
+    pool->BodyBytes(connection->PoolId, *uploadSize);
+    if (connection->BodyBytes > server->GetSettings().MaxPostBytes) {
+        // Past the limit (a chunked body tells no length): answered
+        // now, no more of it read.
+        // Past the limit (a body of another method than POST): the
+        // library takes no reply in the middle of a body, so the
+        // connection is closed, no more of it read.
+        connection->Request.SetPostTooLarge();
+        return MHD_NO;
+    }
+    if (connection->UrlEncoded)
+        connection->Body.append(uploadData, *uploadSize);
+    else if (connection->Post)
+        TRV_Mhd().MHD_post_process(connection->Post, uploadData, *uploadSize);
+    *uploadSize = 0;
+    return MHD_YES;
+}
+
 enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*, const char* method,
                           const char* version, const char* uploadData, size_t* uploadSize, void** context)
 {
@@ -770,99 +891,16 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
     auto* connection = static_cast<TRV_HttpServer::Connection*>(*context);
     if (!connection)
         return MHD_NO;
-    TRV_HttpConnectionPool* pool = server->GetPool();
     if (!connection->Started) {
-        connection->Started = true;
-        ForgetHeading(handle);
-        connection->Handle = handle;
-        connection->PoolId = PoolIdOf(handle);
-        pool->HeadersIn(connection->PoolId);
-        // The headers are in: the body and the reply get the longer time.
-        SetConnectionTimeout(handle, server->GetSettings().ConnectionTimeout);
-        TRV_HttpRequest& request = connection->Request;
-        request.SetMethod(strcmp(method, MHD_HTTP_METHOD_GET) == 0 || strcmp(method, MHD_HTTP_METHOD_HEAD) == 0
-                              ? TRV_HTTP_GET
-                              : strcmp(method, MHD_HTTP_METHOD_POST) == 0 ? TRV_HTTP_POST : TRV_HTTP_OTHER);
-        TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, OnHeader, &request);
-        TRV_Mhd().MHD_get_connection_values(handle, MHD_COOKIE_KIND, OnHeader, &request);
-        const std::string address = ClientAddress(handle);
-        if (!address.empty())
-            request.SetClientAddress(address.c_str());
-        request.SetSecure(server->IsSecure());
-        const ConnectionSlot* slot = SlotOf(handle);
-        if (!slot || slot->Over) {
-            pool->Replying(connection->PoolId);
-            return QueueBusyReply(handle, server->IsSecure(), slot ? slot->Over : TRV_HTTP_POOL_FULL) ? MHD_YES
-                                                                                                      : MHD_NO;
-        }
-        if (const unsigned int fault = FramingFault(handle)) {
-            pool->Replying(connection->PoolId);
-            return QueueFramingReply(handle, server->IsSecure(), fault) ? MHD_YES : MHD_NO;
-        }
-        if (!request.GetHeader("Transfer-Encoding").empty())
-            Remember(&t_Chunked, handle);
-        // A request without "Host" comes from no browser (HTTP/1.0 tools);
-        // two of them, or one that is no host, is a bad request, and so is
-        // an HTTP/1.1 request without one (RFC 9112).
-        int hosts = 0;
-        TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, CountHost, &hosts);
-        const bool http10 = version && strcmp(version, MHD_HTTP_VERSION_1_0) == 0;
-        if (hosts > 1 || (hosts == 0 && !http10) ||
-            (!request.GetHeader("Host").empty() && !IsValidHost(request.GetHeader("Host")))) {
-            pool->Replying(connection->PoolId);
-            return QueueBadHostReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
-        }
-        std::string hostName, hostPort;
-        SplitHost(request.GetHeader("Host"), &hostName, &hostPort);
-        if (!request.GetHeader("Host").empty() && !server->IsServerName(hostName)) {
-            pool->Replying(connection->PoolId);
-            return QueueMisdirectedReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
-        }
-        if (request.GetMethod() == TRV_HTTP_POST) {
-            // The library takes a reply only before a body or after all of
-            // it: a form larger than the limit is answered now, unread,
-            // and so is one that does not say its length (a chunked body,
-            // which no browser sends for a form).
-            const std::string length = request.GetHeader("Content-Length");
-            char* end = nullptr;
-            const unsigned long long announced = strtoull(length.c_str(), &end, 10);
-            if (length.empty() || !end || *end != '\0') {
-                pool->Replying(connection->PoolId);
-                return QueueLengthRequiredReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
-            }
-            if (announced > server->GetSettings().MaxPostBytes) {
-                request.SetPostTooLarge();
-                return server->Dispatch(connection) ? MHD_YES : MHD_NO;
-            }
-            // Forms are read here, so that a field posted empty stays a
-            // field; multipart bodies go through the library's reader.
-            const std::string type = request.GetHeader("Content-Type");
-            if (type.rfind("application/x-www-form-urlencoded", 0) == 0)
-                connection->UrlEncoded = true;
-            else
-                connection->Post = TRV_Mhd().MHD_create_post_processor(handle, 8192, OnPostField, connection);
-        }
+        ReadRequestHeaders(server, connection, handle, method);
+        if (const std::optional<enum MHD_Result> refused = RefuseByHeaders(server, connection, handle, version))
+            return *refused;
+        if (connection->Request.GetMethod() == TRV_HTTP_POST)
+            return StartPostBody(server, connection, handle);
         return MHD_YES;
     }
-    if (*uploadSize > 0) {
-        connection->BodyBytes += *uploadSize;
-        pool->BodyBytes(connection->PoolId, *uploadSize);
-        if (connection->BodyBytes > server->GetSettings().MaxPostBytes) {
-            // Past the limit (a chunked body tells no length): answered
-            // now, no more of it read.
-            // Past the limit (a body of another method than POST): the
-            // library takes no reply in the middle of a body, so the
-            // connection is closed, no more of it read.
-            connection->Request.SetPostTooLarge();
-            return MHD_NO;
-        }
-        if (connection->UrlEncoded)
-            connection->Body.append(uploadData, *uploadSize);
-        else if (connection->Post)
-            TRV_Mhd().MHD_post_process(connection->Post, uploadData, *uploadSize);
-        *uploadSize = 0;
-        return MHD_YES;
-    }
+    if (*uploadSize > 0)
+        return TakeBodyPart(server, connection, uploadData, uploadSize);
     if (connection->Later)
         return server->SendLater(connection) ? MHD_YES : MHD_NO;
     if (connection->UrlEncoded && !connection->Request.IsPostTooLarge())
