@@ -7,7 +7,10 @@ Usage: scripts/include-cycles.py [ROOT [FOLDER]]
 Each subfolder of a top source folder (libbase/fs, guiviews/size ...) is a
 node; an edge A -> B stands for a file of A that includes a header of B (the
 header found by its path below the top folders, the including file's own top
-folder first). Prints each group of two or more folders that include each
+folder first; a quoted include also beside the including file, as the
+compiler looks first, so "../fs/X.h" counts). Includes in quotes and in angle
+brackets are read, in headers and sources of every kind (.h .hpp .inl .cpp
+...). Prints each group of two or more folders that include each
 other round a cycle (its size, then its folders), largest first; with FOLDER,
 the edges inside the group that holds it.
 
@@ -23,7 +26,14 @@ if len(sys.argv) > 2 and sys.argv[1] == '--allowed':
     del sys.argv[1:3]
 root = sys.argv[1] if len(sys.argv) > 1 else '.'
 tops = ['libbase', 'libhbkl', 'libhbk', 'libhbki', 'textextract', 'hbkserver', 'cli', 'guiwidgets', 'guiviews', 'guiclient']
-inc = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+inc = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+sources = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp', '.tpp', '.cpp', '.cc', '.cxx', '.c')
+# The node of a file below the root: its top folder and first subfolder.
+def node_of(path):
+    parts = os.path.relpath(path, root).split(os.sep)
+    if parts[0] not in tops or parts[0] == '..':
+        return None
+    return parts[0] + '/' + (parts[1] if len(parts) > 2 else '.')
 # Where a header "sub/X.h" lives: the first top folder (in the include order
 # of a file's own top folder first, then the others) that has it.
 have = {}
@@ -36,7 +46,7 @@ edges = collections.defaultdict(set)
 for t in tops:
     for d, _, fs in os.walk(os.path.join(root, t)):
         for f in fs:
-            if not f.endswith(('.h', '.cpp')):
+            if not f.endswith(sources):
                 continue
             src = os.path.join(d, f)
             rel = os.path.relpath(src, os.path.join(root, t))
@@ -45,13 +55,17 @@ for t in tops:
                 m = inc.match(line)
                 if not m:
                     continue
-                h = m.group(1)
-                owners = have.get(h)
-                if not owners:
-                    continue
-                o = t if t in owners else owners[0]
-                b = o + '/' + (h.split('/')[0] if '/' in h else '.')
-                if a != b:
+                h = m.group(2)
+                beside = os.path.normpath(os.path.join(d, h))
+                if m.group(1) == '"' and os.path.isfile(beside):
+                    b = node_of(beside)
+                else:
+                    owners = have.get(os.path.normpath(h))
+                    if not owners:
+                        continue
+                    o = t if t in owners else owners[0]
+                    b = o + '/' + (h.split('/')[0] if '/' in h else '.')
+                if b and a != b:
                     edges[a].add(b)
 # Tarjan
 index = {}; low = {}; stack = []; on = set(); comps = []; n = [0]
