@@ -321,8 +321,10 @@ TEST_F(PathsProgramTest, LinksGivenAsSyncEndsOrCopyDestinationAreRefused)
 
 // A file changed within the time tolerance of its last synchronization
 // (its time less than 3 s from the copy's) but of another size is copied
-// again, one way and both ways; the same size within the tolerance is
-// the same file.
+// again, one way and both ways. A same-size rewrite given the copy's time
+// back is the same file to a one-way mode (size and time, as rsync's quick
+// check compares them); a two-way mode's record keeps the file's change
+// time as well, which the rewrite moved: it goes across.
 TEST_F(PathsProgramTest, SyncCopiesAFileOfAnotherSizeWithinTheTimeTolerance)
 {
     for (const char* mode : {"SD", "SUD", "SAD", "STW", "STA"}) {
@@ -338,9 +340,11 @@ TEST_F(PathsProgramTest, SyncCopiesAFileOfAnotherSizeWithinTheTimeTolerance)
         fs::last_write_time(work / "src/sub/b.txt", fs::last_write_time(work / "dst/sub/b.txt"));
         const ProgramResult result = RunIn(work, args);
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
-        EXPECT_TRUE(Has(result.Output, "Sync Files         - 1\n")) << result.Output;
+        const bool twoWay = std::string(mode) == "STW" || std::string(mode) == "STA";
+        EXPECT_TRUE(Has(result.Output, twoWay ? "Sync Files         - 2\n" : "Sync Files         - 1\n"))
+            << result.Output;
         EXPECT_EQ(ReadText(work / "dst/a.txt"), "alpha and more") << result.Output;
         EXPECT_EQ(ReadText(work / "src/a.txt"), "alpha and more") << result.Output;
-        EXPECT_EQ(ReadText(work / "dst/sub/b.txt"), "beta") << result.Output;
+        EXPECT_EQ(ReadText(work / "dst/sub/b.txt"), twoWay ? "BETA" : "beta") << result.Output;
     }
 }
