@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReadOnlyGate.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -51,6 +52,8 @@ int PutBack(int dirFd, const tagTRV_ASIDE& aside, const std::string& conflictNam
 
 int Finish(int dirFd, const tagTRV_ASIDE& aside, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_REMOVE, dirFd, aside.Aside.c_str(), error))
+        return TRV_ASIDE_LEFT;
     if (unlinkat(dirFd, aside.Aside.c_str(), 0) == 0 || errno == ENOENT)
         return TRV_ASIDE_FINISHED;
     AsideFail(error, TRV_TranslateOsError(errno));
@@ -81,6 +84,8 @@ int SettleIn(int dirFd, const tagTRV_ASIDE& aside, const std::string& conflictNa
     // file as the scan saw it: the replacement done.
     if ((S_ISREG(held.st_mode) && IsEntry(held, aside.CopyDevice, aside.CopyInode)) || IsAsScanned(held, aside))
         return Finish(dirFd, aside, error);
+    if (TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, aside.Aside.c_str(), error))
+        return TRV_ASIDE_LEFT;
     struct stat named {};
     const int hasName = fstatat(dirFd, aside.Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
     if (hasName && IsEntry(named, aside.CopyDevice, aside.CopyInode) &&
@@ -100,6 +105,8 @@ int SettleIn(int dirFd, const tagTRV_ASIDE& aside, const std::string& conflictNa
 
 int TRV_RenameNoReplaceAt(int dirFd, const char* from, const char* to, uint32_t* error)
 {
+    if (TRV_GateRefusesAt(TRV_GATE_RENAME, dirFd, from, error))
+        return 0;
     if (renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0) {
         AsideFail(error, TRV_ERR_NONE);
         return 1;
