@@ -320,6 +320,52 @@ int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint3
     return 1;
 }
 
+int TRV_GetFileSystemIdentity(const char* path, std::string* identity, uint32_t* error)
+{
+    if (!path || !*path || !identity) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    int fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetOsError(error, errno);
+        return 0;
+    }
+    struct statfs fs {};
+    struct stat own {};
+    if (fstatfs(fd, &fs) != 0 || fstat(fd, &own) != 0) {
+        SetOsError(error, errno);
+        close(fd);
+        return 0;
+    }
+    // Up to the root of the mount: the last directory on the same device.
+    for (int depth = 0; depth < 4096; ++depth) {
+        struct stat parent {};
+        if (fstatat(fd, "..", &parent, 0) != 0 || parent.st_dev != own.st_dev || parent.st_ino == own.st_ino)
+            break;
+        const int up = openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (up < 0)
+            break;
+        close(fd);
+        fd = up;
+        own = parent;
+    }
+    uint64_t birth = 0;
+    struct statx sx {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        birth = TRV_UnixTimeToAbsTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+    close(fd);
+    int words[2] = {};
+    static_assert(sizeof(fs.f_fsid) == sizeof(words), "two ints");
+    memcpy(words, &fs.f_fsid, sizeof(words));
+    char text[96];
+    snprintf(text, sizeof(text), "%08x%08x %llu %llu", static_cast<unsigned>(words[0]), static_cast<unsigned>(words[1]),
+             static_cast<unsigned long long>(own.st_ino), static_cast<unsigned long long>(birth));
+    *identity = text;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
 uint64_t TRV_GetSizeOnDisk(uint64_t size, const tagTRV_FILE_SYSTEM_INFO* info)
 {
     if (!info || info->BlockSize == 0)

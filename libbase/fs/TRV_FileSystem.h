@@ -127,6 +127,16 @@ int TRV_KeepsChangeTime(int dirFd, const char* path);
 // with the error and info untouched.
 int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint32_t* error);
 
+// The identity of the file system that holds the directory path, as text
+// ("<fsid> <root inode> <root birth time>"): the statfs f_fsid (of its
+// volume's UUID on most file systems; a new one for each tmpfs), the inode
+// and birth time (statx, 100 ns units; 0 where it keeps none) of the root
+// of the mount that holds path, found by walking up its parents while
+// they are on its device. Another file system mounted at the same place
+// (another tmpfs, another image on the same loop device) has another one
+// even where it has the same device number. 1, or 0 with the error.
+int TRV_GetFileSystemIdentity(const char* path, std::string* identity, uint32_t* error);
+
 // The space a file of that size takes in whole blocks of the file system
 // (the size itself when the block size is unknown).
 uint64_t TRV_GetSizeOnDisk(uint64_t size, const tagTRV_FILE_SYSTEM_INFO* info);

@@ -707,13 +707,26 @@ int TRV_SyncScanner::IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Di
     const char* said = nullptr;
     const std::string* where = nullptr;
     const bool devices = m_State->FindRoots(context->Pair, &sourceDevice, &destDevice) != 0;
+    // A side on another file system than at the last run, also one on the
+    // same device number (another tmpfs, another image on the loop device):
+    // its identity (fsid, its root's inode and birth time) differs.
+    auto otherFileSystem = [&](int side) {
+        std::string last;
+        std::string now;
+        uint32_t identityError = 0;
+        if (!m_State->FindIdentity(context->Pair, side, &last))
+            return false;
+        return TRV_GetFileSystemIdentity((side ? context->DestPath : context->SourcePath).c_str(), &now,
+                                         &identityError) &&
+               now != last;
+    };
     if (!IsTwoWay()) {
         // A mirror keeps no record of its files: a source that is empty,
         // or on another device than at the command's last run (a disk not
         // mounted), would empty the destination.
         if (isEmpty(dest))
             return 0;
-        if (devices && sourceDevice != source->GetDevice())
+        if ((devices && sourceDevice != source->GetDevice()) || otherFileSystem(0))
             said = "This Side Is On Another File System Than At The Last Run";
         else if (isEmpty(source))
             said = "The Source Is Empty";
@@ -721,6 +734,9 @@ int TRV_SyncScanner::IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Di
     } else if (devices && (sourceDevice != source->GetDevice() || destDevice != dest->GetDevice())) {
         said = "This Side Is On Another File System Than At The Last Run";
         where = sourceDevice != source->GetDevice() ? &context->SourcePath : &context->DestPath;
+    } else if (const int other = otherFileSystem(0) ? 0 : otherFileSystem(1) ? 1 : -1; other >= 0) {
+        said = "This Side Is On Another File System Than At The Last Run";
+        where = other ? &context->DestPath : &context->SourcePath;
     } else if (m_State->HasRootEntries(context->Pair)) {
         // A root that is empty while the other holds entries (unless the
         // one item the last run left is what went: a deletion of a pair's
@@ -940,6 +956,13 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             if (IsPairLeft(context, source, dest))
                 return 1;
             m_State->RecordRoots(context->Pair, source->GetDevice(), dest->GetDevice());
+            for (int side = 0; side < 2; ++side) {
+                std::string identity;
+                uint32_t identityError = 0;
+                if (TRV_GetFileSystemIdentity((side ? context->DestPath : context->SourcePath).c_str(), &identity,
+                                              &identityError))
+                    m_State->RecordIdentity(context->Pair, side, identity);
+            }
         }
         tagTRV_FILE_INFO own{};
         uint32_t infoError = 0;
@@ -1136,19 +1159,29 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         // (a file changed within the tolerance of its last copy would
         // otherwise stay stale). A compressed copy has a size of its own.
         const bool sizeDiffers = !compress && item->Size != destSize;
+        // Within the 2-second window the times tell nothing: the contents
+        // are compared, as the two-way modes compare them (a same-size edit
+        // a second or two after the last copy, or another content of the
+        // same size, is copied). A compressed copy has contents of its own.
+        const bool windowDiffers = coarse && !compress && !timesDiffer && !sizeDiffers && dest &&
+                                   !item->LinkFlag && !dest->LinkFlag && item->ModificationDate != destTime &&
+                                   !TRV_IsSameFileContent(Join(context->SourcePath, item->Name).c_str(),
+                                                          item->Device, item->Inode,
+                                                          Join(context->DestPath, dest->Name).c_str(), dest->Device,
+                                                          dest->Inode);
         switch (m_SyncMode) {
         case TRV_SYNC_MODE_SD:
         case TRV_SYNC_MODE_CSD:
             // A mirror's entry of the other kind (a link where the source
             // has a file, or the reverse) is replaced whatever its size.
-            if (timesDiffer || sizeDiffers || (dest && !dest->LinkFlag != !item->LinkFlag))
+            if (timesDiffer || sizeDiffers || windowDiffers || (dest && !dest->LinkFlag != !item->LinkFlag))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
         case TRV_SYNC_MODE_SUD:
         case TRV_SYNC_MODE_SAD:
         case TRV_SYNC_MODE_CSUD:
         case TRV_SYNC_MODE_CSAD:
-            if (sourceNewer || (sizeDiffers && !destNewer))
+            if (sourceNewer || (sizeDiffers && !destNewer) || windowDiffers)
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
         default:

@@ -18,8 +18,11 @@
 // and the record's root entries. While some runs go, an editor works on
 // files the run started with, as a program that keeps a file open does: it
 // rewrites one in place (same size) or appends to it, through a descriptor,
-// at any moment of the run; none of its versions is lost either (a run that
-// saw an edit land ends with errors, the next one syncs it).
+// at any moment of the run, now and then putting the file's old
+// modification time back (as a tag editor that keeps the file's time does);
+// none of its versions is lost either (a run that saw an edit land ends
+// with errors, the next one syncs it). Between runs a step may do the same:
+// rewrite a file in place to the same size and put its time back.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -165,7 +169,20 @@ public:
             Log(side, "delete link", name);
             return;
         }
-        if (what < 50) {
+        if (what < 38) {
+            // In place, the size and the old modification time kept: only
+            // its change time tells.
+            const std::string content = NewContent(it->second.size());
+            const std::string path = m_Roots[side] + "/" + name;
+            struct stat before {};
+            if (stat(path.c_str(), &before) == 0) {
+                std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << content;
+                const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                utimensat(AT_FDCWD, path.c_str(), times, 0);
+                files[name] = content;
+                Log(side, "edit same size, time put back", name + " = " + content);
+            }
+        } else if (what < 50) {
             Write(side, name, NewContent(it->second.size()), "edit same size");
         } else if (what < 65) {
             Write(side, name, NewContent(Sizes()), "edit other size");
@@ -304,6 +321,7 @@ struct ModelEdit {
     int Side;
     std::string Name;
     bool Append;
+    bool KeepTime;  // the old modification time put back after the write
     std::string Text;
     std::string Left;
     std::string Found;  // what the file held when the editor wrote to it
@@ -330,8 +348,9 @@ void EditDuringRun(const std::string* roots, std::vector<ModelEdit>* edits, cons
                 edit.Found = found;
             const std::string text = edit.Append ? edit.Text : edit.Text.substr(0, static_cast<size_t>(st.st_size));
             const off_t at = edit.Append ? st.st_size : 0;
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
             if (pwrite(fd, text.data(), text.size(), at) == static_cast<ssize_t>(text.size()) &&
-                fstat(fd, &st) == 0) {
+                (!edit.KeepTime || futimens(fd, times) == 0) && fstat(fd, &st) == 0) {
                 edit.Unlinked = st.st_nlink == 0;
                 std::string left(static_cast<size_t>(st.st_size), '\0');
                 if (pread(fd, left.data(), left.size(), 0) == static_cast<ssize_t>(left.size()))
@@ -403,12 +422,15 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
                 if (files.empty())
                     continue;
                 const bool append = schedule() % 2 == 0;
+                const bool keepTime = !append && schedule() % 2 == 0;
                 std::string text = "e" + std::to_string(runs) + "_" + std::to_string(i) + "_";
                 while (text.size() < 64)
                     text.push_back(static_cast<char>('A' + text.size() % 26));
-                edits.push_back({side, files[schedule() % files.size()], append, append ? "+" + text : text, "", "", false});
+                edits.push_back(
+                    {side, files[schedule() % files.size()], append, keepTime, append ? "+" + text : text, "", "", false});
                 where += std::string("  editor during the run: ") + (side ? "B" : "A") + " " +
-                         (append ? "append to " : "rewrite in place ") + Show(edits.back().Name) + "\n";
+                         (append ? "append to " : keepTime ? "rewrite in place, time put back, " : "rewrite in place ") +
+                         Show(edits.back().Name) + "\n";
             }
         }
         if (getenv("HBK_SYNC_MODEL_DEBUG")) {

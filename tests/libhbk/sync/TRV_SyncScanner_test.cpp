@@ -31,6 +31,7 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "support/ReportCapture.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "engine/TRV_SyncPairState.h"
 #include "sync/TRV_CopyRoutines.h"
@@ -1443,6 +1444,116 @@ INSTANTIATE_TEST_SUITE_P(Gaps, SyncCoarseTimes, ::testing::ValuesIn(CoarseEditCa
                              return "gap_" + gap + "ds_" + (info.param.OnA ? "A" : "B") + "_" +
                                     (info.param.Mode == TRV_SYNC_MODE_STA ? "STA" : "STW");
                          });
+
+// Another file system mounted where a side's was, on the same device
+// number (a tmpfs replaced by another tmpfs: the kernel gives the new one
+// the number the old one had), holding part of what the last run left
+// there: the file system's identity (its fsid, its root's inode and birth
+// time) tells it from the one the record saw, and nothing is deleted on
+// the other side, in the two-way mode and in the mirror.
+class SyncAnotherFileSystem : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(SyncAnotherFileSystem, AnotherTmpfsOnTheSameDeviceNumberIsAnotherFileSystem)
+{
+    const uint32_t mode = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(b);
+    auto fill = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+    };
+    struct stat first {};
+    SyncFixture fixture(tmp / "state");
+    {
+        ScratchMount disk(a);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no tmpfs mount here (errno " << disk.Error() << ")";
+        fill(6);
+        ASSERT_EQ(stat(a.c_str(), &first), 0);
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+    }
+    ScratchMount other(a);
+    ASSERT_TRUE(other.Mounted());
+    struct stat second {};
+    ASSERT_EQ(stat(a.c_str(), &second), 0);
+    if (second.st_dev != first.st_dev)
+        GTEST_SKIP() << "the kernel gave the second tmpfs another device number";
+    fill(2);
+    const std::vector<std::string> onB = ListSyncTree(b);
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
+    EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(ListSyncTree(b), onB);
+    bool said = false;
+    for (auto* node = manager.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        said = said || std::string(node->m_Item->GetDescription()).find(
+                           "This Side Is On Another File System Than At The Last Run") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SyncAnotherFileSystem, ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_SD),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return std::string(info.param == TRV_SYNC_MODE_SD ? "SD" : "STW");
+                         });
+
+// A one-way run onto an end that keeps times to 2 seconds (B, by the test
+// seam) compares the contents of two files of one size whose times fall
+// within the window, as the two-way modes do: B's other contents 1 s from
+// A's, or A's same-size edit 2 s after the time the last run copied, goes
+// to B; the next run plans nothing.
+struct CoarseMirrorCase {
+    const char* What;
+    uint32_t Mode;
+    bool EditAfterCopy;  // else B holds other contents from the start
+};
+
+const CoarseMirrorCase kCoarseMirror[] = {
+    {"mirror, other contents 1 s apart", TRV_SYNC_MODE_SD, false},
+    {"mirror, an edit 2 s after the copy", TRV_SYNC_MODE_SD, true},
+    {"update, other contents 1 s apart", TRV_SYNC_MODE_SUD, false},
+    {"update, an edit 2 s after the copy", TRV_SYNC_MODE_SUD, true},
+    {"add and update, an edit 2 s after the copy", TRV_SYNC_MODE_SAD, true},
+};
+
+class SyncCoarseMirror : public ::testing::TestWithParam<CoarseMirrorCase> {
+protected:
+    void TearDown() override
+    {
+        TRV_SyncScanner::SetCoarseTimesForTest(nullptr);
+        g_CoarseRoot.clear();
+    }
+};
+
+TEST_P(SyncCoarseMirror, ContentsWithinTheWindowAreCompared)
+{
+    const CoarseMirrorCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(b);
+    g_CoarseRoot = b;
+    TRV_SyncScanner::SetCoarseTimesForTest(&CoarseBelowRoot);
+    SyncFixture fixture(tmp / "state");
+    WriteSyncFile(a + "/f.txt", "contents of A\n");
+    WriteSyncFile(a + "/other.txt", "other");
+    if (c.EditAfterCopy) {
+        ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+        ASSERT_EQ(SideHolds(b + "/f.txt"), "contents of A\n");
+        WriteSyncFile(a + "/f.txt", "EDIT ON A, 2s\n", 2 * 10000000LL);
+    } else {
+        WriteSyncFile(b + "/f.txt", "contents of B\n", 1 * 10000000LL);
+    }
+    const std::string want = c.EditAfterCopy ? "EDIT ON A, 2s\n" : "contents of A\n";
+    ASSERT_EQ(RunSync(&fixture, a, b, c.Mode), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(SideHolds(b + "/f.txt"), want);
+    EXPECT_EQ(PlanSync(&fixture, a, b, c.Mode), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncCoarseMirror, ::testing::ValuesIn(kCoarseMirror),
+                         &CaseName<CoarseMirrorCase>);
 
 // A pair's state replaced by another pair's (a configuration folder copied
 // or restored over this one): no record of this pair, so nothing B holds
