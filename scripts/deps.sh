@@ -13,7 +13,7 @@ packages=(
   postgresql odbc-postgresql
   libxml2-utils acl attr libcap2-bin fusefat dosfstools exfat-fuse exfatprogs bindfs
   libhpdf-dev fonts-dejavu-core libxlsxwriter-dev libminizip-dev libcurl4-openssl-dev libmicrohttpd-dev
-  poppler-utils python3-openpyxl python3-aiosmtpd unzip curl file dpkg-dev
+  poppler-utils python3-openpyxl python3-aiosmtpd unzip curl file dpkg-dev rsync
   nodejs chromium chromium-driver python3-selenium
   openjdk-17-jdk-headless
   qt6-base-dev qt6-qpa-plugins libgl-dev adwaita-icon-theme xvfb xauth
